@@ -1,0 +1,28 @@
+#include "data/Texts.h"
+
+const std::vector<TextEntry>& allTexts() {
+  static const std::vector<TextEntry> table = {
+      {"ready", "准备", "Ready", "พร้อม", "Siap"},
+  };
+  return table;
+}
+
+const TextEntry* findText(std::string_view id) {
+  for (const auto& e : allTexts())
+    if (id == e.id) return &e;
+  return nullptr;
+}
+
+const char* textIn(const TextEntry& entry, int language) {
+  switch (language) {
+    case 2: return entry.en;
+    case 3: return entry.th;
+    case 4: return entry.in;
+    default: return entry.zh;
+  }
+}
+
+const char* textFor(std::string_view id, int language) {
+  const TextEntry* e = findText(id);
+  return e ? textIn(*e, language) : "";
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Asset file access. Every asset name is relative: it is looked up in the overlay
+// folder first (custom levels, tests), then under the asset root, each through the
+// search paths. A name that could escape those folders (absolute, or with a ".."
+// component, or a NUL) is refused.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+ public:
+  static FileUtils& instance();
+
+  void setAssetRoot(std::string dir);
+  const std::string& assetRoot() const { return root_; }
+  // An empty string removes the overlay.
+  void setOverlay(std::string dir);
+  const std::string& overlay() const { return overlay_; }
+  // Sub-folders tried in order below the overlay and the root; "" means the folder itself.
+  // The folder itself is always tried last.
+  void setSearchPaths(std::vector<std::string> paths);
+  const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+  // True when the name is a safe relative name (no escape from the asset folders).
+  static bool isSafeName(const std::string& name);
+  // The full path of an existing asset file, or nothing (missing or refused).
+  std::optional<std::string> fullPath(const std::string& name) const;
+  bool exists(const std::string& name) const { return fullPath(name).has_value(); }
+  // Reads the whole file; false (and a log line) when missing, refused or unreadable.
+  bool readFile(const std::string& name, std::string& out) const;
+  std::optional<std::string> readFile(const std::string& name) const;
+
+ private:
+  std::string root_;
+  std::string overlay_;
+  std::vector<std::string> searchPaths_;
+};
+
+}  // namespace eng
