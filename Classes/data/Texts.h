@@ -12,6 +12,9 @@ struct TextEntry {
   const char* in;  // language 4, Indonesian
 };
 
+// The two halves of the table, each in its own source file.
+const std::vector<TextEntry>& textsGeneral();
+const std::vector<TextEntry>& textsPetsHelp();
 // The whole table, in a fixed order.
 const std::vector<TextEntry>& allTexts();
 // nullptr when no text has this id.

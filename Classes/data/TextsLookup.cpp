@@ -1,9 +1,12 @@
 #include "data/Texts.h"
 
 const std::vector<TextEntry>& allTexts() {
-  static const std::vector<TextEntry> table = {
-      {"ready", "准备", "Ready", "พร้อม", "Siap"},
-  };
+  static const std::vector<TextEntry> table = [] {
+    std::vector<TextEntry> all = textsGeneral();
+    const auto& more = textsPetsHelp();
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }();
   return table;
 }
 
