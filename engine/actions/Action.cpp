@@ -1,0 +1,417 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nodes/Node.h"
+
+namespace eng {
+
+void Action::start(Node* target) {
+  target_ = target;
+  done_ = false;
+  stopped_ = false;
+}
+
+void IntervalAction::start(Node* target) {
+  Action::start(target);
+  elapsed_ = 0;
+}
+
+float IntervalAction::step(float dt) {
+  if (done_) return dt;
+  elapsed_ += dt;
+  if (duration_ <= 0 || elapsed_ >= duration_) {
+    update(1.0f);
+    done_ = true;
+    return duration_ <= 0 ? dt : elapsed_ - duration_;
+  }
+  update(elapsed_ / duration_);
+  return 0;
+}
+
+namespace {
+
+// ---- movement
+
+class MoveAction : public IntervalAction {
+ public:
+  MoveAction(float d, Vec2 v, bool relative) : IntervalAction(d), v_(v), relative_(relative) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    from_ = t->getPosition();
+    delta_ = relative_ ? v_ : v_ - from_;
+  }
+  void update(float t) override { target_->setPosition(from_ + delta_ * t); }
+  ActionPtr clone() const override { return std::make_unique<MoveAction>(duration_, v_, relative_); }
+
+ private:
+  Vec2 v_, from_, delta_;
+  bool relative_;
+};
+
+class JumpAction : public IntervalAction {
+ public:
+  JumpAction(float d, Vec2 v, float h, int n, bool relative)
+      : IntervalAction(d), v_(v), height_(h), jumps_(std::max(1, n)), relative_(relative) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    from_ = t->getPosition();
+    delta_ = relative_ ? v_ : v_ - from_;
+  }
+  void update(float t) override {
+    float frac = std::fmod(t * jumps_, 1.0f);
+    if (t >= 1.0f) frac = 0;
+    float y = height_ * 4 * frac * (1 - frac);
+    target_->setPosition(from_.x + delta_.x * t, from_.y + delta_.y * t + y);
+  }
+  ActionPtr clone() const override {
+    return std::make_unique<JumpAction>(duration_, v_, height_, jumps_, relative_);
+  }
+
+ private:
+  Vec2 v_, from_, delta_;
+  float height_;
+  int jumps_;
+  bool relative_;
+};
+
+class BezierAction : public IntervalAction {
+ public:
+  BezierAction(float d, Vec2 c1, Vec2 c2, Vec2 e, bool relative)
+      : IntervalAction(d), c1_(c1), c2_(c2), end_(e), relative_(relative) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    from_ = t->getPosition();
+  }
+  void update(float t) override {
+    // Relative control points are offsets from the start; absolute ones are positions.
+    Vec2 p0 = relative_ ? Vec2{} : from_;
+    Vec2 p1 = c1_, p2 = c2_, p3 = end_;
+    float u = 1 - t;
+    Vec2 p = p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+    target_->setPosition(relative_ ? from_ + p : p);
+  }
+  ActionPtr clone() const override {
+    return std::make_unique<BezierAction>(duration_, c1_, c2_, end_, relative_);
+  }
+
+ private:
+  Vec2 c1_, c2_, end_, from_;
+  bool relative_;
+};
+
+class ScaleAction : public IntervalAction {
+ public:
+  ScaleAction(float d, float sx, float sy, bool relative)
+      : IntervalAction(d), sx_(sx), sy_(sy), relative_(relative) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    fromX_ = t->getScaleX();
+    fromY_ = t->getScaleY();
+    toX_ = relative_ ? fromX_ * sx_ : sx_;
+    toY_ = relative_ ? fromY_ * sy_ : sy_;
+  }
+  void update(float t) override {
+    target_->setScale(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+  }
+  ActionPtr clone() const override { return std::make_unique<ScaleAction>(duration_, sx_, sy_, relative_); }
+
+ private:
+  float sx_, sy_, fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
+  bool relative_;
+};
+
+class RotateAction : public IntervalAction {
+ public:
+  RotateAction(float d, float deg, bool relative) : IntervalAction(d), deg_(deg), relative_(relative) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    from_ = t->getRotation();
+    if (relative_) {
+      delta_ = deg_;
+    } else {
+      // The shorter way round, as a turn to an absolute angle is expected to look.
+      float start = std::fmod(from_, 360.0f);
+      float diff = std::fmod(deg_, 360.0f) - start;
+      if (diff > 180) diff -= 360;
+      if (diff < -180) diff += 360;
+      from_ = start;
+      delta_ = diff;
+    }
+  }
+  void update(float t) override { target_->setRotation(from_ + delta_ * t); }
+  ActionPtr clone() const override { return std::make_unique<RotateAction>(duration_, deg_, relative_); }
+
+ private:
+  float deg_, from_ = 0, delta_ = 0;
+  bool relative_;
+};
+
+// ---- appearance
+
+class FadeAction : public IntervalAction {
+ public:
+  FadeAction(float d, int to) : IntervalAction(d), to_(to) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    from_ = t->getOpacity();
+  }
+  void update(float t) override {
+    float v = from_ + (to_ - from_) * t;
+    target_->setOpacity(static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)));
+  }
+  ActionPtr clone() const override { return std::make_unique<FadeAction>(duration_, to_); }
+
+ private:
+  int to_;
+  int from_ = 255;
+};
+
+class FadeInAction : public FadeAction {
+ public:
+  explicit FadeInAction(float d) : FadeAction(d, 255) {}
+  void start(Node* t) override {
+    t->setOpacity(0);
+    FadeAction::start(t);
+  }
+  ActionPtr clone() const override { return std::make_unique<FadeInAction>(duration_); }
+};
+
+class FadeOutAction : public FadeAction {
+ public:
+  explicit FadeOutAction(float d) : FadeAction(d, 0) {}
+  void start(Node* t) override {
+    t->setOpacity(255);
+    FadeAction::start(t);
+  }
+  ActionPtr clone() const override { return std::make_unique<FadeOutAction>(duration_); }
+};
+
+class TintAction : public IntervalAction {
+ public:
+  TintAction(float d, Color3B c) : IntervalAction(d), to_(c) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    from_ = t->getColor();
+  }
+  void update(float t) override {
+    auto mix = [t](uint8_t a, uint8_t b) {
+      return static_cast<uint8_t>(std::clamp(std::lround(a + (b - a) * t), 0L, 255L));
+    };
+    target_->setColor({mix(from_.r, to_.r), mix(from_.g, to_.g), mix(from_.b, to_.b)});
+  }
+  ActionPtr clone() const override { return std::make_unique<TintAction>(duration_, to_); }
+
+ private:
+  Color3B to_, from_;
+};
+
+class DelayAction : public IntervalAction {
+ public:
+  explicit DelayAction(float d) : IntervalAction(d) {}
+  void update(float) override {}
+  ActionPtr clone() const override { return std::make_unique<DelayAction>(duration_); }
+};
+
+// ---- instant
+
+class InstantAction : public Action {
+ public:
+  explicit InstantAction(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
+  float step(float dt) override {
+    if (!done_) {
+      done_ = true;
+      fn_(target_);
+    }
+    return dt;
+  }
+  ActionPtr clone() const override { return std::make_unique<InstantAction>(fn_); }
+
+ private:
+  std::function<void(Node*)> fn_;
+};
+
+// ---- composition
+
+class SequenceAction : public Action {
+ public:
+  explicit SequenceAction(std::vector<ActionPtr> a) : actions_(std::move(a)) {}
+  void start(Node* t) override {
+    Action::start(t);
+    index_ = 0;
+    if (!actions_.empty()) actions_[0]->start(t);
+  }
+  float step(float dt) override {
+    if (done_) return dt;
+    float left = dt;
+    while (index_ < actions_.size()) {
+      left = actions_[index_]->step(left);
+      if (!actions_[index_]->isDone() || stopped_) return 0;
+      ++index_;
+      if (index_ < actions_.size()) actions_[index_]->start(target_);
+    }
+    done_ = true;
+    return left;
+  }
+  float duration() const override {
+    float d = 0;
+    for (auto& a : actions_) d += a->duration();
+    return d;
+  }
+  ActionPtr clone() const override {
+    std::vector<ActionPtr> c;
+    for (auto& a : actions_) c.push_back(a->clone());
+    return std::make_unique<SequenceAction>(std::move(c));
+  }
+ private:
+  std::vector<ActionPtr> actions_;
+  size_t index_ = 0;
+};
+
+class SpawnAction : public Action {
+ public:
+  explicit SpawnAction(std::vector<ActionPtr> a) : actions_(std::move(a)) {}
+  void start(Node* t) override {
+    Action::start(t);
+    for (auto& a : actions_) a->start(t);
+  }
+  float step(float dt) override {
+    if (done_) return dt;
+    bool all = true;
+    float minLeft = dt;
+    for (auto& a : actions_) {
+      if (!a->isDone()) {
+        float left = a->step(dt);
+        if (a->isDone()) minLeft = std::min(minLeft, left);
+      }
+      all = all && a->isDone();
+    }
+    if (!all) return 0;
+    done_ = true;
+    return minLeft;
+  }
+  float duration() const override {
+    float d = 0;
+    for (auto& a : actions_) d = std::max(d, a->duration());
+    return d;
+  }
+  ActionPtr clone() const override {
+    std::vector<ActionPtr> c;
+    for (auto& a : actions_) c.push_back(a->clone());
+    return std::make_unique<SpawnAction>(std::move(c));
+  }
+
+ private:
+  std::vector<ActionPtr> actions_;
+};
+
+class RepeatAction : public Action {
+ public:
+  RepeatAction(ActionPtr a, int times) : inner_(std::move(a)), times_(times) {}
+  void start(Node* t) override {
+    Action::start(t);
+    count_ = 0;
+    inner_->start(t);
+  }
+  float step(float dt) override {
+    if (done_) return dt;
+    if (times_ == 0) {
+      done_ = true;
+      return dt;
+    }
+    float left = dt;
+    // A round that takes no time would spin: allow one such round per step.
+    bool zeroRound = inner_->duration() <= 0;
+    for (;;) {
+      left = inner_->step(left);
+      if (!inner_->isDone() || stopped_) return 0;
+      ++count_;
+      if (times_ > 0 && count_ >= times_) {
+        done_ = true;
+        return left;
+      }
+      inner_->start(target_);
+      if (zeroRound || left <= 0) return 0;
+    }
+  }
+  float duration() const override { return times_ < 0 ? 0 : inner_->duration() * times_; }
+  ActionPtr clone() const override { return std::make_unique<RepeatAction>(inner_->clone(), times_); }
+
+ private:
+  ActionPtr inner_;
+  int times_;  // < 0: forever
+  int count_ = 0;
+};
+
+class EaseBackInAction : public IntervalAction {
+ public:
+  explicit EaseBackInAction(std::unique_ptr<IntervalAction> inner)
+      : IntervalAction(inner->duration()), inner_(std::move(inner)) {}
+  void start(Node* t) override {
+    IntervalAction::start(t);
+    inner_->start(t);
+  }
+  void update(float t) override {
+    const float overshoot = 1.70158f;
+    float e = (t >= 1.0f) ? 1.0f : t * t * ((overshoot + 1) * t - overshoot);
+    inner_->update(e);
+  }
+  ActionPtr clone() const override {
+    auto c = inner_->clone();
+    return std::make_unique<EaseBackInAction>(
+        std::unique_ptr<IntervalAction>(static_cast<IntervalAction*>(c.release())));
+  }
+
+ private:
+  std::unique_ptr<IntervalAction> inner_;
+};
+
+}  // namespace
+
+ActionPtr moveTo(float d, Vec2 p) { return std::make_unique<MoveAction>(d, p, false); }
+ActionPtr moveBy(float d, Vec2 v) { return std::make_unique<MoveAction>(d, v, true); }
+ActionPtr jumpTo(float d, Vec2 p, float h, int n) { return std::make_unique<JumpAction>(d, p, h, n, false); }
+ActionPtr jumpBy(float d, Vec2 v, float h, int n) { return std::make_unique<JumpAction>(d, v, h, n, true); }
+ActionPtr bezierTo(float d, Vec2 c1, Vec2 c2, Vec2 e) {
+  return std::make_unique<BezierAction>(d, c1, c2, e, false);
+}
+ActionPtr bezierBy(float d, Vec2 c1, Vec2 c2, Vec2 e) {
+  return std::make_unique<BezierAction>(d, c1, c2, e, true);
+}
+ActionPtr scaleTo(float d, float s) { return std::make_unique<ScaleAction>(d, s, s, false); }
+ActionPtr scaleTo(float d, float sx, float sy) { return std::make_unique<ScaleAction>(d, sx, sy, false); }
+ActionPtr scaleBy(float d, float s) { return std::make_unique<ScaleAction>(d, s, s, true); }
+ActionPtr rotateTo(float d, float deg) { return std::make_unique<RotateAction>(d, deg, false); }
+ActionPtr rotateBy(float d, float deg) { return std::make_unique<RotateAction>(d, deg, true); }
+ActionPtr fadeIn(float d) { return std::make_unique<FadeInAction>(d); }
+ActionPtr fadeOut(float d) { return std::make_unique<FadeOutAction>(d); }
+ActionPtr fadeTo(float d, uint8_t o) { return std::make_unique<FadeAction>(d, o); }
+ActionPtr tintTo(float d, Color3B c) { return std::make_unique<TintAction>(d, c); }
+ActionPtr show() {
+  return std::make_unique<InstantAction>([](Node* n) { n->setVisible(true); });
+}
+ActionPtr hide() {
+  return std::make_unique<InstantAction>([](Node* n) { n->setVisible(false); });
+}
+ActionPtr callFunc(std::function<void()> fn) {
+  return std::make_unique<InstantAction>([fn = std::move(fn)](Node*) {
+    if (fn) fn();
+  });
+}
+ActionPtr removeSelf() {
+  return std::make_unique<InstantAction>([](Node* n) { n->removeFromParent(); });
+}
+ActionPtr delay(float d) { return std::make_unique<DelayAction>(d); }
+ActionPtr sequence(std::vector<ActionPtr> a) { return std::make_unique<SequenceAction>(std::move(a)); }
+ActionPtr spawn(std::vector<ActionPtr> a) { return std::make_unique<SpawnAction>(std::move(a)); }
+ActionPtr repeat(ActionPtr a, int times) { return std::make_unique<RepeatAction>(std::move(a), std::max(0, times)); }
+ActionPtr repeatForever(ActionPtr a) { return std::make_unique<RepeatAction>(std::move(a), -1); }
+ActionPtr easeBackIn(ActionPtr a) {
+  auto* interval = dynamic_cast<IntervalAction*>(a.get());
+  if (!interval) return a;  // only timed leaf actions can be eased
+  a.release();
+  return std::make_unique<EaseBackInAction>(std::unique_ptr<IntervalAction>(interval));
+}
+
+}  // namespace eng

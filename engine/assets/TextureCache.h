@@ -1,0 +1,63 @@
+#pragma once
+// Textures by asset name, and sprite frames (named pieces of atlas textures).
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/video/Renderer.h"
+
+namespace eng {
+
+// A named piece of a texture: what a sprite shows.
+struct SpriteFrame {
+  const Texture* texture = nullptr;
+  Rect rect;               // in texture pixels (origin top-left), unrotated size
+  bool rotated = false;    // stored turned 90° clockwise in the atlas
+  Vec2 offset;             // of the trimmed rect's centre from the source's centre
+  Size sourceSize;         // size before trimming
+};
+
+class TextureCache {
+ public:
+  static TextureCache& instance();
+
+  // The renderer that makes textures; switching it drops every texture.
+  void setRenderer(Renderer* renderer);
+  Renderer* renderer() const { return renderer_; }
+
+  // Loads once and keeps it; nullptr (and a log line) when missing or damaged.
+  const Texture* get(const std::string& name);
+  // Registers a texture made at run time under a name.
+  const Texture* add(const std::string& name, const Image& image);
+  void remove(const std::string& name);
+  // Drops the textures that no node shows and no sprite frame refers to.
+  void removeUnused();
+  void clear();
+  size_t size() const { return textures_.size(); }
+
+ private:
+  Renderer* renderer_ = nullptr;
+  std::map<std::string, std::unique_ptr<Texture>> textures_;
+};
+
+class SpriteFrameCache {
+ public:
+  static SpriteFrameCache& instance();
+
+  // Reads a sheet (plist) and its atlas; false when the sheet or atlas cannot be read.
+  bool addSheet(const std::string& plistName);
+  bool addSheet(const std::string& plistName, const std::string& textureName);
+  // Removes the frames a sheet added.
+  void removeSheet(const std::string& plistName);
+  void addFrame(const std::string& name, const SpriteFrame& frame);
+  const SpriteFrame* get(const std::string& name) const;
+  bool usesTexture(const Texture* t) const;
+  void clear();
+
+ private:
+  std::map<std::string, SpriteFrame> frames_;
+  std::map<std::string, std::vector<std::string>> sheets_;
+};
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+#pragma once
+// Runs one scene at a time, advances game time in fixed steps and draws frames.
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace eng {
+
+class Scene;
+class Node;
+class Renderer;
+
+class Director {
+ public:
+  static constexpr float kStep = 1.0f / 60.0f;
+
+  static Director& instance();
+
+  // ---- screen fitting (show-all: the whole design area visible, scaled uniformly)
+  void setFrameSize(float width, float height);
+  Size frameSize() const { return frame_; }
+  void setDesignResolution(float width, float height);
+  Size designSize() const { return design_; }
+  Size visibleSize() const { return design_; }
+  Vec2 visibleOrigin() const { return {}; }
+  // Output pixels per design unit, and where the design area sits in the frame.
+  float viewScale() const { return scale_; }
+  Rect viewport() const { return viewport_; }
+  // A point in frame pixels (origin top-left) to design units (origin bottom-left).
+  Vec2 frameToDesign(Vec2 pixel) const;
+  // Design units to output pixels (origin top-left).
+  Affine designToFrame() const;
+
+  // ---- scenes
+  // Makes a scene the running one at once (the first scene).
+  void runWithScene(Scene* scene);
+  // Replaces the running scene at the end of the current step.
+  void replaceScene(Scene* scene);
+  Scene* runningScene() const { return running_; }
+  // True for the running scene and the one waiting to replace it.
+  bool holds(const Node* n) const;
+
+  // ---- the frame loop
+  // One fixed step of game time: timers, updates and actions of the running scene,
+  // then a pending scene replacement, then destruction of detached nodes.
+  void step();
+  void drawFrame(Renderer& renderer);
+  // Background and foreground: a paused director takes no steps.
+  void pause() { paused_ = true; }
+  void resume() { paused_ = false; }
+  bool isPaused() const { return paused_; }
+  // Asks the host to end the process's frame loop.
+  void end() { ended_ = true; }
+  bool hasEnded() const { return ended_; }
+  long long frameCount() const { return frames_; }
+  double gameTime() const { return frames_ * static_cast<double>(kStep); }
+  size_t lastDrawCalls() const { return drawCalls_; }
+
+  // Tears everything down (tests, shutdown).
+  void reset();
+
+ private:
+  void applyPendingScene();
+  void refit();
+  Size frame_{480, 720};
+  Size design_{480, 720};
+  float scale_ = 1;
+  Rect viewport_{0, 0, 480, 720};
+  Scene* running_ = nullptr;
+  Scene* next_ = nullptr;
+  bool paused_ = false;
+  bool ended_ = false;
+  long long frames_ = 0;
+  size_t drawCalls_ = 0;
+};
+
+}  // namespace eng

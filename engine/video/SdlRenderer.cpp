@@ -1,0 +1,227 @@
+#include "engine/video/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+SDL_BlendMode toSdl(BlendMode b) {
+  switch (b) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+class SdlTexture : public Texture {
+ public:
+  SdlTexture(SDL_Texture* t, int w, int h, bool target) : Texture(w, h, target), tex(t) {}
+  ~SdlTexture() override { SDL_DestroyTexture(tex); }
+  SDL_Texture* tex;
+};
+
+class SdlRenderer : public Renderer {
+ public:
+  SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface_(surface) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r_, &info) == 0) name_ = info.name;
+  }
+  ~SdlRenderer() override {
+    SDL_DestroyRenderer(r_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  const std::string& name() const { return name_; }
+
+  int outputWidth() const override {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return w;
+  }
+  int outputHeight() const override {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    return h;
+  }
+
+  std::unique_ptr<Texture> createTexture(const Image& img) override {
+    if (img.width <= 0 || img.height <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!t) {
+      log("SdlRenderer: texture %dx%d failed: %s", img.width, img.height, SDL_GetError());
+      return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return std::make_unique<SdlTexture>(t, img.width, img.height, false);
+  }
+
+  std::unique_ptr<Texture> createTarget(int w, int h) override {
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_unique<SdlTexture>(t, w, h, true);
+  }
+
+  void clear(Color4B c) override {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(r_);
+  }
+
+  void drawQuad(const Quad& q) override {
+    auto* tex = static_cast<const SdlTexture*>(q.texture);
+    Vec2 u = q.corners[1] - q.corners[0];  // along the picture's width
+    Vec2 v = q.corners[3] - q.corners[0];  // along its height (upwards in the picture)
+    float dot = u.x * v.x + u.y * v.y;
+    float w = u.length(), h = v.length();
+    if (w < 1e-4f || h < 1e-4f) return;
+    if (q.rotatedSource || std::fabs(dot) > 1e-3f * w * h) {
+      drawQuadAsGeometry(q);
+      return;
+    }
+    // A rectangle, possibly turned or mirrored: the fast copy path.
+    SDL_SetTextureColorMod(tex->tex, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(tex->tex, q.color.a);
+    SDL_SetTextureBlendMode(tex->tex, toSdl(q.blend));
+    Vec2 centre = (q.corners[0] + q.corners[2]) * 0.5f;
+    double angle = std::atan2(u.y, u.x) * 180.0 / M_PI;
+    // In pixel space (y down) an unmirrored picture has u × v < 0.
+    float cross = u.x * v.y - u.y * v.x;
+    SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    SDL_Rect src{static_cast<int>(std::lround(q.src.origin.x)), static_cast<int>(std::lround(q.src.origin.y)),
+                 static_cast<int>(std::lround(q.src.size.width)), static_cast<int>(std::lround(q.src.size.height))};
+    SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    SDL_RenderCopyExF(r_, tex->tex, &src, &dst, angle, nullptr, flip);
+  }
+
+  void drawTriangles(const Texture* texture, const std::vector<Vertex>& vs, BlendMode blend) override {
+    if (vs.empty()) return;
+    verts_.resize(vs.size());
+    for (size_t i = 0; i < vs.size(); ++i) {
+      verts_[i].position = {vs[i].pos.x, vs[i].pos.y};
+      verts_[i].color = {vs[i].color.r, vs[i].color.g, vs[i].color.b, vs[i].color.a};
+      verts_[i].tex_coord = {vs[i].uv.x, vs[i].uv.y};
+    }
+    SDL_Texture* t = nullptr;
+    if (texture) {
+      t = static_cast<const SdlTexture*>(texture)->tex;
+      SDL_SetTextureColorMod(t, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t, 255);
+      SDL_SetTextureBlendMode(t, toSdl(blend));
+    } else {
+      SDL_SetRenderDrawBlendMode(r_, toSdl(blend));
+    }
+    SDL_RenderGeometry(r_, t, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+  }
+
+  void setClip(const Rect* rect) override {
+    if (!rect) {
+      SDL_RenderSetClipRect(r_, nullptr);
+      return;
+    }
+    SDL_Rect c{static_cast<int>(std::floor(rect->origin.x)), static_cast<int>(std::floor(rect->origin.y)),
+               static_cast<int>(std::ceil(rect->size.width)), static_cast<int>(std::ceil(rect->size.height))};
+    SDL_RenderSetClipRect(r_, &c);
+  }
+
+  void pushTarget(Texture* target) override {
+    auto* t = static_cast<SdlTexture*>(target);
+    targets_.push_back(t->tex);
+    SDL_SetRenderTarget(r_, t->tex);
+  }
+  void popTarget() override {
+    if (!targets_.empty()) targets_.pop_back();
+    SDL_SetRenderTarget(r_, targets_.empty() ? nullptr : targets_.back());
+  }
+
+  void present() override { SDL_RenderPresent(r_); }
+
+  bool readPixels(Image& out) override {
+    int w = outputWidth(), h = outputHeight();
+    if (!targets_.empty()) SDL_QueryTexture(targets_.back(), nullptr, nullptr, &w, &h);
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(static_cast<size_t>(w) * h, 0);
+    return SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), w * 4) == 0;
+  }
+
+ private:
+  void drawQuadAsGeometry(const Quad& q) {
+    float tw = static_cast<float>(q.texture->width()), th = static_cast<float>(q.texture->height());
+    float x0 = q.src.minX() / tw, x1 = q.src.maxX() / tw;
+    float y0 = q.src.minY() / th, y1 = q.src.maxY() / th;
+    // Texture coordinates of the picture's bottom-left, bottom-right, top-right, top-left.
+    Vec2 uv[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    if (q.rotatedSource) {
+      // Stored turned clockwise: the picture's top-left sits at the atlas rect's top-right.
+      float rw = q.src.size.height / tw, rh = q.src.size.width / th;
+      x1 = x0 + rw;
+      y1 = y0 + rh;
+      uv[0] = {x0, y0};
+      uv[1] = {x0, y1};
+      uv[2] = {x1, y1};
+      uv[3] = {x1, y0};
+    }
+    std::vector<Vertex> v(6);
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) v[i] = {q.corners[idx[i]], uv[idx[i]], q.color};
+    // Colour and alpha come through the vertex colours here.
+    auto* t = static_cast<const SdlTexture*>(q.texture)->tex;
+    verts_.resize(6);
+    for (int i = 0; i < 6; ++i) {
+      verts_[i].position = {v[i].pos.x, v[i].pos.y};
+      verts_[i].color = {q.color.r, q.color.g, q.color.b, q.color.a};
+      verts_[i].tex_coord = {v[i].uv.x, v[i].uv.y};
+    }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, toSdl(q.blend));
+    SDL_RenderGeometry(r_, t, verts_.data(), 6, nullptr, 0);
+  }
+
+  SDL_Renderer* r_;
+  SDL_Surface* surface_;
+  std::string name_;
+  std::vector<SDL_Texture*> targets_;
+  std::vector<SDL_Vertex> verts_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync) {
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+  if (!r) {
+    log("SdlRenderer: no accelerated renderer (%s); using software", SDL_GetError());
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!r) {
+    log("SdlRenderer: no renderer at all: %s", SDL_GetError());
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderer>(r, nullptr);
+}
+
+std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderer>(r, s);
+}
+
+std::string rendererName(const Renderer& r) {
+  if (auto* s = dynamic_cast<const SdlRenderer*>(&r)) return s->name();
+  return "null";
+}
+
+}  // namespace eng
