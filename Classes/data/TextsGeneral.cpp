@@ -27,8 +27,8 @@ const std::vector<TextEntry>& textsGeneral() {
        "The fireball bubbles can reach any conner \nwith no bubble blocking, explode and \n"
        "destroys a lot of bubbles.",
        "บับเบิลลูกไฟพุ่งไปได้ทุกมุมที่ไม่มี\nบับเบิลขวางทาง แล้วระเบิด\nทำลายบับเบิลจำนวนมาก",
-       "Bola api bisa menjangkau sudut mana pun\nyang tidak terhalang gelembung, lalu\n"
-       "meledak menghancurkan banyak gelembung."},
+       "Bola api bisa menjangkau sudut mana pun\nyang tak terhalang gelembung, lalu meledak\n"
+       "dan menghancurkan banyak gelembung."},
       {"tut.tap_wave", "点击使用海浪", "Tap to use wave", "แตะเพื่อใช้คลื่น", "Ketuk untuk\npakai ombak"},
       {"tut.tap_swap", "点击交换泡泡", "Tap to swap bubble", "แตะเพื่อสลับบับเบิล",
        "Ketuk untuk\ntukar gelembung"},
@@ -43,7 +43,7 @@ const std::vector<TextEntry>& textsGeneral() {
 
       // Pre-level dialog. The title word is followed directly by the level number.
       {"info.level", "关卡", "LEVEL", "ด่าน", "LEVEL"},
-      {"info.target_score", "目标：获得%d分", "Target: Get %d Score", "เป้าหมาย: ทำ %d คะแนน",
+      {"info.target_score", "目标：获得%d分", "Target: Get %d Score", "เป้าหมาย: ทำให้ได้ %d คะแนน",
        "Target: Raih Skor %d"},
       {"info.target_key", "目标：击中钥匙", "Target: Hit The Key", "เป้าหมาย: ยิงให้โดนกุญแจ",
        "Target: Tembak Kuncinya"},
