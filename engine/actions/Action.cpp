@@ -21,10 +21,12 @@ void IntervalAction::start(Node* target) {
 float IntervalAction::step(float dt) {
   if (done_) return dt;
   elapsed_ += dt;
-  if (duration_ <= 0 || elapsed_ >= duration_) {
+  // Steps of 1/60 s do not add up exactly in floating point: an action due within a
+  // hair of this step ends in it.
+  if (duration_ <= 0 || elapsed_ + kTimeEpsilon >= duration_) {
     update(1.0f);
     done_ = true;
-    return duration_ <= 0 ? dt : elapsed_ - duration_;
+    return duration_ <= 0 ? dt : std::max(0.0f, elapsed_ - duration_);
   }
   update(elapsed_ / duration_);
   return 0;

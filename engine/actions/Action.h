@@ -14,6 +14,9 @@ namespace eng {
 
 class Node;
 class Action;
+
+// Times closer than this count as equal (steps of 1/60 s do not sum exactly).
+constexpr float kTimeEpsilon = 1e-4f;
 using ActionPtr = std::unique_ptr<Action>;
 
 class Action {

@@ -305,10 +305,10 @@ void Node::stepSelf(float dt) {
     if (t->dead) continue;
     t->elapsed += dt;
     float due = t->started ? t->interval : t->delay;
-    if (t->elapsed + 1e-6f < due) continue;
+    if (t->elapsed + kTimeEpsilon < due) continue;
     // Carry the remainder, but never more than one interval: a timer shorter than a
     // step fires once per step, not several times.
-    t->elapsed = std::min(t->elapsed - due, t->interval);
+    t->elapsed = std::clamp(t->elapsed - due, 0.0f, t->interval);
     t->started = true;
     if (t->repeat == 0) t->dead = true;
     else if (t->repeat > 0) --t->repeat;

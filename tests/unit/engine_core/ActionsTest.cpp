@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/actions/Action.h"
+
+using namespace eng;
+
+using ActionsTest = EngineTest;
+
+TEST_F(ActionsTest, TimedActionsReachTheirEndPointsOnTime) {
+  Node* n = Node::create();
+  scene_->addChild(n);
+  n->setPosition(10, 20);
+  n->runAction(moveTo(0.5f, {110, 220}));
+  steps(29);
+  EXPECT_LT(n->getPositionX(), 110);
+  steps(1);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 110);
+  EXPECT_FLOAT_EQ(n->getPositionY(), 220);
+  EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, EveryKindEndsExactlyWhereItShould) {
+  struct Case {
+    const char* name;
+    std::function<ActionPtr()> make;
+    std::function<void(Node*)> check;
+  };
+  const Case cases[] = {
+      {"moveBy", [] { return moveBy(0.25f, {5, -5}); },
+       [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(105, 95)); }},
+      {"jumpTo lands", [] { return jumpTo(0.3f, {150, 100}, 40, 2); },
+       [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(150, 100)); }},
+      {"bezierBy", [] { return bezierBy(0.2f, {0, 50}, {50, 50}, {50, 0}); },
+       [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(150, 100)); }},
+      {"scaleTo", [] { return scaleTo(0.1f, 2.5f); }, [](Node* n) { EXPECT_FLOAT_EQ(n->getScale(), 2.5f); }},
+      {"scaleBy", [] { return scaleBy(0.1f, 0.5f); }, [](Node* n) { EXPECT_FLOAT_EQ(n->getScale(), 0.5f); }},
+      {"rotateBy", [] { return rotateBy(0.1f, 720); }, [](Node* n) { EXPECT_FLOAT_EQ(n->getRotation(), 720); }},
+      {"rotateTo", [] { return rotateTo(0.1f, 270); },
+       [](Node* n) { EXPECT_FLOAT_EQ(std::fmod(n->getRotation() + 360, 360.0f), 270); }},
+      {"fadeOut", [] { return fadeOut(0.2f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
+      {"fadeTo", [] { return fadeTo(0.2f, 100); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 100); }},
+      {"tintTo", [] { return tintTo(0.2f, {10, 20, 30}); },
+       [](Node* n) { EXPECT_EQ(n->getColor(), (Color3B{10, 20, 30})); }},
+      {"hide", [] { return hide(); }, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
+      {"easeBackIn ends at the target", [] { return easeBackIn(moveTo(0.4f, {0, 0})); },
+       [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0, 0)); }},
+      {"spawn", [] { return spawn(moveBy(0.1f, {10, 0}), scaleTo(0.3f, 3)); },
+       [](Node* n) {
+         EXPECT_EQ(n->getPosition(), Vec2(110, 100));
+         EXPECT_FLOAT_EQ(n->getScale(), 3);
+       }},
+      {"repeat", [] { return repeat(moveBy(0.1f, {1, 0}), 4); },
+       [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(104, 100)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->setPosition(100, 100);
+    n->runAction(c.make());
+    steps(60);
+    c.check(n);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+  }
+}
+
+TEST_F(ActionsTest, BackInEasingPullsBackBeforeGoingForward) {
+  Node* n = Node::create();
+  scene_->addChild(n);
+  n->runAction(easeBackIn(moveTo(1.0f, {100, 0})));
+  steps(15);
+  EXPECT_LT(n->getPositionX(), 0);
+  steps(45);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 100);
+}
+
+TEST_F(ActionsTest, SequenceCarriesLeftoverTimeAndCallsInOrder) {
+  Node* n = Node::create();
+  scene_->addChild(n);
+  std::vector<int> calls;
+  long long calledAt = -1;
+  n->runAction(sequence(delay(0.1f), callFunc([&] { calls.push_back(1); }), delay(0.4f), callFunc([&] {
+                          calls.push_back(2);
+                          calledAt = Director::instance().frameCount();
+                        })));
+  long long start = Director::instance().frameCount();
+  steps(40);
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  EXPECT_EQ(calledAt - start, 30);  // 0.5 s in all, not 0.5 s plus rounding per part
+}
+
+TEST_F(ActionsTest, RepeatForeverNeverEndsAndStopsOnRequest) {
+  Node* n = Node::create();
+  scene_->addChild(n);
+  int count = 0;
+  Action* a = n->runAction(repeatForever(sequence(delay(0.1f), callFunc([&] { ++count; }))));
+  steps(60);
+  EXPECT_EQ(count, 10);
+  n->stopAction(a);
+  steps(60);
+  EXPECT_EQ(count, 10);
+}
+
+TEST_F(ActionsTest, ACallbackThatStopsItsOwnSequenceGoesNoFurther) {
+  Node* n = Node::create();
+  scene_->addChild(n);
+  n->runAction(sequence(callFunc([n] { n->stopAllActions(); }), moveTo(0.1f, {50, 50})));
+  steps(20);
+  EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+}
+
+TEST_F(ActionsTest, PausedNodesKeepTheirActionsAndTimers) {
+  Node* n = Node::create();
+  scene_->addChild(n);
+  int fired = 0;
+  n->runAction(moveBy(1.0f, {60, 0}));
+  n->schedule("t", 0.5f, [&](float) { ++fired; });
+  steps(30);
+  n->pause();
+  steps(120);
+  EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+  EXPECT_EQ(fired, 1);
+  n->resume();
+  steps(30);
+  EXPECT_FLOAT_EQ(n->getPositionX(), 60);
+  EXPECT_EQ(fired, 2);
+}
