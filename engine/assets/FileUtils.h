@@ -2,7 +2,7 @@
 // Asset file access. Every asset name is relative: it is looked up in the overlay
 // folder first (custom levels, tests), then under the asset root, each through the
 // search paths. A name that could escape those folders (absolute, or with a ".."
-// component, or a NUL) is refused.
+// component, a backslash or a NUL) is refused.
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +19,8 @@ class FileUtils {
   void setOverlay(std::string dir);
   const std::string& overlay() const { return overlay_; }
   // Sub-folders tried in order below the overlay and the root; "" means the folder itself.
-  // The folder itself is always tried last.
+  // The folder itself is tried last when the list does not name it. Unsafe entries are
+  // dropped with a log line.
   void setSearchPaths(std::vector<std::string> paths);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 

@@ -35,7 +35,4 @@ void RecordingAudio::preloadEffect(const std::string& file) {
   calls_.push_back({"preloadEffect", file, false, 0});
 }
 
-// Replaced by the SDL_mixer back end.
-std::unique_ptr<Audio> createSdlAudio() { return std::make_unique<RecordingAudio>(); }
-
 }  // namespace eng

@@ -3,17 +3,40 @@
 // A flush replaces the file atomically (temporary file, then rename), so a process
 // killed at any moment leaves the old or the new file, never a broken one. A damaged
 // file is moved aside, logged, and the store starts empty.
+//
+// Flushing must not stall a frame, and the game flushes after every change (a first
+// start writes a few hundred keys one flush at a time). So flush() only renders the
+// file's text in memory and hands it to a writer thread; the writer puts it in a
+// temporary file, syncs that to disk, renames it over the old file and syncs the
+// folder. Flushes that arrive while the writer is busy collapse into the newest one.
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <variant>
 
 namespace eng {
 
 class Settings {
  public:
+  using Value = std::variant<int, bool, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+
+  Settings() = default;
+  // Waits for the pending write, if any.
+  ~Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
   static Settings& instance();
 
-  // Loads the store from this file (a missing file is an empty store).
+  // Loads the store from this file (a missing file is an empty store) and creates its
+  // folder when needed. A damaged file is moved aside to "<file>.damaged-<n>"; if that
+  // fails the store stays in memory only, so the damaged file is never overwritten.
   void open(const std::string& file);
   const std::string& file() const { return file_; }
   // The default data folder: $XDG_DATA_HOME/coralune, else ~/.local/share/coralune.
@@ -29,13 +52,39 @@ class Settings {
   void remove(const std::string& key);
   void clear();
 
-  // Writes the store to its file now. Returns false (and logs) if writing failed.
+  // Queues the store for writing and returns at once. Returns false (the reason was
+  // logged) when the store cannot be written: no file opened, it is in memory only,
+  // or the last write failed.
   bool flush();
+  // Blocks until every queued write has reached the disk; false if the last one failed.
+  // For the host before it lets the process go (background, exit) and for tests.
+  bool sync();
+
+  // The file format, as pure functions: parse() gives nothing for a damaged text.
+  static std::string serialize(const Values& values);
+  static std::optional<Values> parse(std::string_view text);
 
  private:
-  using Value = std::variant<int, bool, std::string>;
+  struct Job {
+    std::string path;
+    std::string text;
+  };
+  void writerLoop();
+
   std::string file_;
-  std::map<std::string, Value> values_;
+  Values values_;
+  bool dirty_ = false;
+  bool memoryOnly_ = false;
+
+  // Shared with the writer thread.
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::optional<Job> pending_;
+  bool writing_ = false;
+  bool stop_ = false;
+  bool lastWriteOk_ = true;
+  std::thread writer_;
 };
 
 }  // namespace eng
