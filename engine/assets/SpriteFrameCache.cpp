@@ -1,3 +1,4 @@
+#include "engine/assets/Plist.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 
@@ -8,15 +9,45 @@ SpriteFrameCache& SpriteFrameCache::instance() {
   return c;
 }
 
-bool SpriteFrameCache::addSheet(const std::string& plistName) {
-  std::string tex = plistName;
-  if (auto dot = tex.rfind('.'); dot != std::string::npos) tex.resize(dot);
-  return addSheet(plistName, tex + ".png");
+namespace {
+std::string folderOf(const std::string& name) {
+  auto slash = name.rfind('/');
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
 }
+}  // namespace
+
+bool SpriteFrameCache::addSheet(const std::string& plistName) { return addSheet(plistName, ""); }
 
 bool SpriteFrameCache::addSheet(const std::string& plistName, const std::string& textureName) {
-  log("SpriteFrameCache: sheets are not readable yet (%s, %s)", plistName.c_str(), textureName.c_str());
-  return false;
+  if (sheets_.count(plistName)) return true;
+  auto root = loadPlist(plistName);
+  if (!root) return false;
+  auto sheet = parseSpriteSheet(*root);
+  if (!sheet) {
+    log("SpriteFrameCache: \"%s\" is not a sprite sheet", plistName.c_str());
+    return false;
+  }
+  std::string tex = textureName;
+  if (tex.empty() && !sheet->textureFileName.empty()) tex = folderOf(plistName) + sheet->textureFileName;
+  if (tex.empty()) {
+    tex = plistName;
+    if (auto dot = tex.rfind('.'); dot != std::string::npos) tex.resize(dot);
+    tex += ".png";
+  }
+  const Texture* t = TextureCache::instance().get(tex);
+  if (!t) return false;
+  auto& names = sheets_[plistName];
+  for (const auto& f : sheet->frames) {
+    SpriteFrame frame;
+    frame.texture = t;
+    frame.rect = f.rect;
+    frame.rotated = f.rotated;
+    frame.offset = f.offset;
+    frame.sourceSize = f.sourceSize;
+    frames_[f.name] = frame;
+    names.push_back(f.name);
+  }
+  return true;
 }
 
 void SpriteFrameCache::removeSheet(const std::string& plistName) {

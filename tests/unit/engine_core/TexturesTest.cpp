@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "EngineFixture.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/nodes/Sprite.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+class TexturesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    dir_ = fs::temp_directory_path() / ("coralune-tex-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "sub");
+    Image img;
+    img.width = 64;
+    img.height = 32;
+    img.pixels.assign(64 * 32, 0xff00ff00u);
+    ASSERT_TRUE(savePng(img, (dir_ / "sub/atlas.png").string()));
+    write("sub/sheet.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+ <key>frames</key><dict>
+  <key>a.png</key><dict><key>frame</key><string>{{0,0},{32,32}}</string><key>offset</key><string>{0,0}</string>
+   <key>rotated</key><false/><key>sourceSize</key><string>{32,32}</string></dict>
+  <key>b.png</key><dict><key>frame</key><string>{{32,0},{20,30}}</string><key>offset</key><string>{1,-1}</string>
+   <key>rotated</key><false/><key>sourceSize</key><string>{24,32}</string></dict>
+ </dict>
+ <key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>atlas.png</string></dict>
+</dict></plist>)");
+    write("broken.png", "not a png at all");
+    FileUtils::instance().setAssetRoot(dir_.string());
+  }
+  void TearDown() override {
+    SpriteFrameCache::instance().clear();
+    EngineTest::TearDown();
+    FileUtils::instance().setAssetRoot("");
+    fs::remove_all(dir_);
+  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+  fs::path dir_;
+};
+}  // namespace
+
+TEST_F(TexturesTest, SheetFramesBecomeSpritesOfTheirSourceSize) {
+  ASSERT_TRUE(SpriteFrameCache::instance().addSheet("sub/sheet.plist"));
+  Sprite* b = Sprite::createWithSpriteFrameName("b.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->getContentSize(), (Size{24, 32}));
+  EXPECT_EQ(b->getSpriteFrame().rect, (Rect{32, 0, 20, 30}));
+  EXPECT_EQ(Sprite::createWithSpriteFrameName("missing.png"), nullptr);
+  SpriteFrameCache::instance().removeSheet("sub/sheet.plist");
+  EXPECT_EQ(SpriteFrameCache::instance().get("a.png"), nullptr);
+}
+
+TEST_F(TexturesTest, MissingOrDamagedImagesGiveNoSprite) {
+  EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
+  EXPECT_EQ(Sprite::create("broken.png"), nullptr);
+  EXPECT_EQ(Sprite::create("../escape.png"), nullptr);
+  Sprite* ok = Sprite::create("sub/atlas.png");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->getContentSize(), (Size{64, 32}));
+}
+
+TEST_F(TexturesTest, UnusedTexturesGoButShownOnesStay) {
+  Sprite* shown = Sprite::create("sub/atlas.png");
+  scene_->addChild(shown);
+  TextureCache::instance().removeUnused();
+  EXPECT_EQ(TextureCache::instance().size(), 1u);
+  shown->removeFromParent();
+  steps(1);
+  TextureCache::instance().removeUnused();
+  EXPECT_EQ(TextureCache::instance().size(), 0u);
+}
