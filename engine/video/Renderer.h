@@ -82,6 +82,8 @@ class Renderer {
 
   // Shows the frame (window back ends).
   virtual void present() = 0;
+  // Waits until everything drawn so far is done (for timing).
+  virtual void finish() {}
   // Reads back the current output; false when this back end draws nothing.
   virtual bool readPixels(Image& out) = 0;
 };

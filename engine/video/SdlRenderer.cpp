@@ -30,6 +30,7 @@ class SdlRenderer : public Renderer {
   SdlRenderer(SDL_Renderer* r, SDL_Surface* surface) : r_(r), surface_(surface) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r_, &info) == 0) name_ = info.name;
+    software_ = name_ == "software";
   }
   ~SdlRenderer() override {
     SDL_DestroyRenderer(r_);
@@ -57,7 +58,7 @@ class SdlRenderer : public Renderer {
     }
     SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return std::make_unique<SdlTexture>(t, img.width, img.height, false);
   }
 
@@ -97,7 +98,9 @@ class SdlRenderer : public Renderer {
     SDL_Rect src{static_cast<int>(std::lround(q.src.origin.x)), static_cast<int>(std::lround(q.src.origin.y)),
                  static_cast<int>(std::lround(q.src.size.width)), static_cast<int>(std::lround(q.src.size.height))};
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-    SDL_RenderCopyExF(r_, tex->tex, &src, &dst, angle, nullptr, flip);
+    // Unturned pictures take the plain copy, much cheaper than a turned one in software.
+    if (flip == SDL_FLIP_NONE && std::fabs(angle) < 0.01) SDL_RenderCopyF(r_, tex->tex, &src, &dst);
+    else SDL_RenderCopyExF(r_, tex->tex, &src, &dst, angle, nullptr, flip);
   }
 
   void drawTriangles(const Texture* texture, const std::vector<Vertex>& vs, BlendMode blend) override {
@@ -142,12 +145,18 @@ class SdlRenderer : public Renderer {
 
   void present() override { SDL_RenderPresent(r_); }
 
+  void finish() override {
+    uint32_t px;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r_, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+  }
+
   bool readPixels(Image& out) override {
     int w = outputWidth(), h = outputHeight();
     if (!targets_.empty()) SDL_QueryTexture(targets_.back(), nullptr, nullptr, &w, &h);
     out.width = w;
     out.height = h;
-    out.pixels.assign(static_cast<size_t>(w) * h, 0);
+    out.pixels.resize(static_cast<size_t>(w) * h);
     return SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), w * 4) == 0;
   }
 
@@ -188,6 +197,7 @@ class SdlRenderer : public Renderer {
   SDL_Renderer* r_;
   SDL_Surface* surface_;
   std::string name_;
+  bool software_ = false;
   std::vector<SDL_Texture*> targets_;
   std::vector<SDL_Vertex> verts_;
 };

@@ -1,0 +1,30 @@
+#pragma once
+// What the game tells its host application: (code, a, b) notifications.
+// The game never waits for the host and never depends on what it does with them.
+#include <memory>
+#include <string>
+#include <vector>
+
+class HostBridge {
+ public:
+  virtual ~HostBridge() = default;
+  virtual void notify(int code, int a, int b) = 0;
+};
+
+// The desktop host's bridge: logs each notification as one line.
+class LoggingHostBridge : public HostBridge {
+ public:
+  void notify(int code, int a, int b) override;
+};
+
+// The bridge in use (a LoggingHostBridge until a host installs another).
+HostBridge& hostBridge();
+void installHostBridge(std::unique_ptr<HostBridge> bridge);
+
+struct HostNotification {
+  int code, a, b;
+};
+// Every notification sent since the last call (for the scripted driver's dump).
+std::vector<HostNotification> takeHostNotifications();
+// Sends through the installed bridge and records it.
+void sendHostNotification(int code, int a, int b);
