@@ -140,6 +140,7 @@ class Level:
         if self.errors:
             return
         self.check_hanging()
+        self.check_last_row()
         self.check_target()
         self.check_launcher_colours()
         self.check_boss()
@@ -199,6 +200,10 @@ class Level:
 
     def occupied(self, r, c):
         return r < self.rowmax and self.rows[r + 1][c][1] != 0
+
+    def check_last_row(self):
+        if not any(self.occupied(self.rowmax - 1, c) for c in range(COLS)):
+            self.warn('the last row is empty; the row count could be smaller')
 
     def check_hanging(self):
         """At the start the ceiling is the top built row; on a tall board it

@@ -93,7 +93,7 @@ def sh_vee(r, dx, h):
 
 def sh_heart(r, dx, h):
     u = dx / 8.0 * 1.15
-    v = 1.2 - 2.15 * r / max(1, h - 1)
+    v = 1.2 - 2.05 * r / max(1, h - 1)
     f = (u * u + v * v - 1) ** 3 - u * u * v ** 3
     return f <= 0.0 or (r == 0 and dx >= 2)
 
@@ -128,7 +128,7 @@ def sh_towers(r, dx, h):
 
 def sh_waves(r, dx, h):
     # the lower edge rises and falls like a swell
-    edge = h - 1 - 2.5 * (1 + math.cos(dx * math.pi / 4))
+    edge = h - 0.2 - 2.5 * (1 + math.cos(dx * math.pi / 4))
     return r <= edge
 
 
@@ -151,7 +151,10 @@ SHAPES = {
 # A scheme gives the palette index of cell (r, c) for n colours.
 
 def sc_bands(r, c, n):
-    return (r // 2) % n
+    # two-row bands, the middle of each band set off from its two ends;
+    # with four colours or more the ends never match a neighbouring band
+    side = 1 if dxof(r, c) >= 5 else 0
+    return (r // 2 + side * (2 if n >= 4 else 1)) % n
 
 
 def sc_vstripes(r, c, n):
@@ -186,6 +189,22 @@ SCHEMES = {
 
 
 # ------------------------------------------------------------------ levels
+# How the levels grow harder:
+# - colours: 3 on levels 1-5, 4 on 6-20, 5 on 21-35, 6 on 36-44 and the
+#   short boards up to 62, 7 on every board deeper than 20 rows (below row
+#   20 the launcher deals all seven colours, so the board carries all seven)
+# - height: 9-20 rows up to level 44, then score boards grow to 70 rows;
+#   key boards stay within 28 rows and clock boards within 36, so that both
+#   can be finished before the creeping board reaches the dead line
+# - new pieces, one every few levels: air 4, key 5, coin 6, wood 7,
+#   rainbow 8, mystery 9, treasure box 10, split 12, dye 14, dual 16,
+#   left and right lasers 18, stone 22, rise and fall signs 24, nest 27,
+#   rotating laser 31, death sign 33, timer 36, iron 38, virus 41,
+#   black hole 44, swap devices 47, diamond 51; later levels mix them
+# - boss levels (3, 10, 15, ..., 110) always have a score target, so the
+#   boss swims in at half the target, and never a clock
+# - key levels keep the key in the middle of the top row inside a fort of
+#   walls (plain bubbles on level 5) with a channel of bubbles to dig up
 # (level, rows, shape, scheme, colours, target, limit, overlays)
 # target: 'score' or 'key'; limit: 'none', 'shots' or 'time'.
 # Overlays, applied in order:
@@ -240,7 +259,7 @@ LEVELS = [
     (27, 16, 'arch', 'chevron', 5, 'score', 'shots', [('N', [9], [6])]),
     (28, 17, 'hourglass', 'bands', 5, 'key', 'none', [('fort', 'W2', 6), ('U', [12], [2, 6])]),
     (29, 17, 'waves', 'vstripes', 5, 'score', 'time', [('LR', [6], [8]), ('LL', [9], [7]), ('M', [4], [4])]),
-    (30, 17, 'full', 'rings', 5, 'score', 'shots', [('N', [12], [4]), ('W2', [6], [8])]),
+    (30, 17, 'full', 'rings', 5, 'score', 'none', [('N', [12], [4]), ('W2', [6], [8])]),
     # --- area 3: the kelp forest -----------------------------------------
     (31, 17, 'diamond', 'blocks', 5, 'score', 'shots', [('LX', [8], [0]), ('LX', [12], [3])]),
     (32, 18, 'heart', 'bands', 5, 'key', 'shots', [('fort', 'W2', 7), ('LX', [10], [7])]),
@@ -282,7 +301,7 @@ LEVELS = [
     (67, 26, 'towers', 'vstripes', 7, 'key', 'shots', [('fort', 'W2', 10), ('H', [14], [6])]),
     (68, 40, 'waves', 'blocks', 7, 'score', 'shots', [('T', [30], [1]), ('D', every(8, 40, 8), [5])]),
     (69, 22, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W3', 10), ('LR', [6], [8]), ('LL', [6], [7])]),
-    (70, 40, 'full', 'rings', 7, 'score', 'shots', [('W2', every(6, 40, 8), [8]), ('N', [30], [4])]),
+    (70, 40, 'full', 'rings', 7, 'score', 'none', [('W2', every(6, 40, 8), [8]), ('N', [30], [4])]),
     # --- area 5: the trench ----------------------------------------------
     (71, 44, 'full', 'chevron', 7, 'score', 'shots', [('S', every(10, 44, 9), [4])]),
     (72, 26, 'diamond', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 10), ('V', [-3], [1])]),
