@@ -65,7 +65,11 @@ class Level:
             self.err('carriage returns in the file (use LF line ends)')
         if not data.endswith(b'\n'):
             self.err('last line has no line feed')
-        text = data.decode('ascii')
+        try:
+            text = data.decode('ascii')
+        except UnicodeDecodeError:
+            self.err('the file is not plain ASCII text')
+            text = data.decode('ascii', errors='replace')
         lines = text.split('\n')
         if lines and lines[-1] == '':
             lines.pop()

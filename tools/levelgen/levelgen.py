@@ -140,10 +140,15 @@ def sh_arch(r, dx, h):
     return ((dx / 8.0) ** 2 + ((r - cy) / (h - 2.0)) ** 2) > 0.75
 
 
+def sh_pyramid(r, dx, h):
+    # hangs from a short stretch of ceiling and widens to the full board
+    return dx <= 2 + 6.0 * r / max(1, h - 1) + 0.01
+
+
 SHAPES = {
     'full': sh_full, 'vee': sh_vee, 'heart': sh_heart, 'diamond': sh_diamond,
     'cup': sh_cup, 'hourglass': sh_hourglass, 'towers': sh_towers,
-    'waves': sh_waves, 'arch': sh_arch,
+    'waves': sh_waves, 'arch': sh_arch, 'pyramid': sh_pyramid,
 }
 
 
@@ -254,7 +259,7 @@ LEVELS = [
     (22, 15, 'full', 'rings', 5, 'score', 'none', [('W2', [5], [6, 8]), ('W2', [10], [4])]),
     (23, 16, 'vee', 'bands', 5, 'score', 'time', [('C', [6], [3, 7]), ('B', [9], [0])]),
     (24, 16, 'diamond', 'vstripes', 5, 'key', 'shots', [('fort', 'W2', 6), ('G+', [11], [2]), ('G-', [13], [1])]),
-    (25, 16, 'full', 'blocks', 5, 'score', 'shots', [('S', [9], [1, 5]), ('D', [12], [4])]),
+    (25, 16, 'pyramid', 'blocks', 5, 'score', 'shots', [('S', [9], [1, 5]), ('D', [12], [4])]),
     (26, 16, 'towers', 'rings', 5, 'score', 'time', [('A', [4], [1, 7]), ('G+', [10], [0]), ('G-', [6], [6])]),
     (27, 16, 'arch', 'chevron', 5, 'score', 'shots', [('N', [9], [6])]),
     (28, 17, 'hourglass', 'bands', 5, 'key', 'none', [('fort', 'W2', 6), ('U', [12], [2, 6])]),
@@ -289,14 +294,14 @@ LEVELS = [
     (55, 30, 'heart', 'vstripes', 7, 'score', 'shots', [('T', [12, 24], [2])]),
     (56, 20, 'arch', 'rings', 6, 'score', 'time', [('N', [10], [6]), ('H', [5], [0])]),
     (57, 24, 'heart', 'chevron', 7, 'key', 'none', [('fort', 'W4', 9), ('GX', [15], [2])]),
-    (58, 20, 'towers', 'blocks', 6, 'score', 'shots', [('S', [8, 12], [1]), ('C', [16], [6]), ('B', [5], [0])]),
+    (58, 20, 'pyramid', 'blocks', 6, 'score', 'shots', [('S', [8, 12], [1]), ('C', [16], [6]), ('B', [5], [0])]),
     (59, 36, 'waves', 'bands', 7, 'score', 'time', [('V', [30], [1]), ('LR', every(8, 36, 9), [8])]),
     (60, 32, 'full', 'rings', 7, 'score', 'shots', [('W1', [8], E), ('W2', [16], [2, 6]), ('W3', [24], [4])]),
     (61, 24, 'diamond', 'rings', 7, 'key', 'shots', [('fort', 'W3', 10), ('T', [-4], [1])]),
     (62, 20, 'hourglass', 'chevron', 6, 'score', 'shots', [('U', [4, 14], [5]), ('R', [9], [0]), ('M', [6], [6])]),
     (63, 34, 'full', 'blocks', 7, 'score', 'time', [('W3', every(7, 34, 10), [8]), ('LX', every(12, 34, 10), [0])]),
     (64, 26, 'heart', 'bands', 7, 'key', 'shots', [('fort', 'W4', 10), ('N', [18], [5])]),
-    (65, 36, 'vee', 'rings', 7, 'score', 'shots', [('S', every(10, 36, 8), [1]), ('D', every(14, 36, 8), [0])]),
+    (65, 36, 'pyramid', 'rings', 7, 'score', 'shots', [('S', every(10, 36, 8), [1]), ('D', every(14, 36, 8), [0])]),
     (66, 36, 'full', 'chevron', 7, 'score', 'time', [('G+', [28], [1]), ('GX', [18], [4]), ('V', [-3], [6])]),
     (67, 26, 'towers', 'vstripes', 7, 'key', 'shots', [('fort', 'W2', 10), ('H', [14], [6])]),
     (68, 40, 'waves', 'blocks', 7, 'score', 'shots', [('T', [30], [1]), ('D', every(8, 40, 8), [5])]),
@@ -312,7 +317,7 @@ LEVELS = [
     (77, 26, 'hourglass', 'vstripes', 7, 'key', 'none', [('fort', 'W4', 11), ('N', [16], [2])]),
     (78, 52, 'towers', 'blocks', 7, 'score', 'shots', [('H', every(12, 52, 12), [6]), ('C', every(8, 52, 12), [0])]),
     (79, 24, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W3', 11), ('V', [-4], [6])]),
-    (80, 48, 'full', 'rings', 7, 'score', 'shots', [('W1', [10], E), ('LX', [20], [4]), ('T', [40], [2])]),
+    (80, 48, 'pyramid', 'rings', 7, 'score', 'shots', [('W1', [10], E), ('LX', [20], [4]), ('T', [40], [2])]),
     (81, 54, 'diamond', 'chevron', 7, 'score', 'shots', [('G+', every(14, 54, 12), [1]), ('G-', every(20, 54, 12), [6])]),
     (82, 26, 'heart', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 11), ('T', [-4], [1])]),
     (83, 36, 'full', 'blocks', 7, 'score', 'time', [('V', [-4], [1]), ('N', [26], [6]), ('D', every(12, 36, 10), [4])]),
@@ -333,7 +338,7 @@ LEVELS = [
     (97, 28, 'vee', 'vstripes', 7, 'key', 'none', [('fort', 'W4', 12), ('N', [18], [2]), ('H', [22], [1])]),
     (98, 62, 'towers', 'chevron', 7, 'score', 'shots', [('T', [54], [6]), ('S', every(10, 62, 12), [1]), ('U', every(16, 62, 12), [6])]),
     (99, 26, 'arch', 'blocks', 7, 'key', 'time', [('fort', 'W3', 12), ('V', [-4], [6]), ('LX', [16], [1])]),
-    (100, 64, 'full', 'rings', 7, 'score', 'shots', [('W1', [10, 40], E), ('W3', [25, 55], [4]), ('T', [58], [2])]),
+    (100, 64, 'pyramid', 'rings', 7, 'score', 'shots', [('W1', [10, 40], E), ('W3', [25, 55], [4]), ('T', [58], [2])]),
     (101, 64, 'diamond', 'sides', 7, 'score', 'shots', [('G-', every(16, 64, 12), [6]), ('G+', every(22, 64, 12), [1]), ('D', every(12, 64, 12), [4])]),
     (102, 28, 'heart', 'bands', 7, 'key', 'shots', [('fort', 'W4', 13), ('V', [-3], [1]), ('T', [-6], [2])]),
     (103, 36, 'full', 'chevron', 7, 'score', 'time', [('N', [22, 30], [6]), ('LX', every(14, 36, 12), [1])]),
