@@ -139,10 +139,9 @@ class CsvLoader : public ::testing::Test {
 
 TEST_F(CsvLoader, HeaderAndCellsParseAlikeWithLfCrLfAndNoFinalLineFeed) {
   const Strings rows = {"1,0|3,4|1|2,0|0,1|5,0|3,0|3,0|3,0|3,16|7", row(2, "6|1")};
-  const std::vector<std::string> contents = {
-      file("60,1,500,12,900", rows, "\n"), file("60,1,500,12,900", rows, "\r\n"),
-      file("60,1,500,12,900", rows, "\r\n").substr(0, file("60,1,500,12,900", rows, "\r\n").size() - 2),
-      file("60,1,500,12,900", rows, "\n").substr(0, file("60,1,500,12,900", rows, "\n").size() - 1)};
+  const std::string lf = file("60,1,500,12,900", rows, "\n");
+  const std::string crlf = file("60,1,500,12,900", rows, "\r\n");
+  const std::vector<std::string> contents = {lf, crlf, lf.substr(0, lf.size() - 1), crlf.substr(0, crlf.size() - 2)};
   for (size_t i = 0; i < contents.size(); ++i) {
     SCOPED_TRACE(i);
     write(5, contents[i]);
