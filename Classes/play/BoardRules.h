@@ -97,7 +97,7 @@ struct PoppedOnWay {
 struct FlightStep {
   eng::Vec2 pos;  // where the shot is now
   eng::Vec2 dir;  // its direction now (x negated by each rebound)
-  int wallHits = 0;  // wall sounds to play (a steel ball touching a wall plays twice)
+  int wallHits = 0;  // wall sounds to play this frame
   FlightEnd end = FlightEnd::Flying;
   // The board bubble that stopped the shot (its kind gives the hit sound);
   // NO_CELL when the shot passed the top line or a steel ball met banner or wall.
