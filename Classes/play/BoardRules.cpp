@@ -76,6 +76,25 @@ float directionAngle(eng::Vec2 dir) {
   return 90.0f - a;
 }
 
+Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch) {
+  Aim aim;
+  aim.angle = directionAngle(touch - launcher);
+  auto designPoint = [](float x, float y) {
+    return eng::Vec2{x * SCALE_FACTOR + static_cast<float>(OFFSET_X), y * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
+  };
+  if (aim.angle < -60.0f) {
+    touch = designPoint(16, 261);
+    aim.angle = -60.0f;
+  } else if (aim.angle > 60.0f) {
+    touch = designPoint(624, 261);
+    aim.angle = 60.0f;
+  }
+  const eng::Vec2 d = touch - launcher;
+  const float len = d.length();
+  aim.direction = len > 0 ? d / len : eng::Vec2{0, 1};
+  return aim;
+}
+
 float wallLimitLeft() { return 16.0f * SCALE_FACTOR + BUBBLE_RADIUS + static_cast<float>(OFFSET_X); }
 
 float wallLimitRight() { return static_cast<float>(winSize_Width) - wallLimitLeft(); }
@@ -167,10 +186,10 @@ bool isCollision(BoardModel& board, const Shot& shot, const FlightContext& ctx, 
   // Newest first; removing the bubble at i leaves the ones still to scan in place.
   for (size_t i = board.bubbles.size(); i-- > 0;) {
     const RowCol rc = board.bubbles[i];
-    const BoardCell bubble = *board.at(rc);
     const eng::Vec2 b = positionOf(ctx.positionOf, rc);
-    const bool fragile = isFragile(bubble.kind);
+    const bool fragile = isFragile(board.at(rc)->kind);
     if (!isCollisionWithBubble(board, b, out.pos, out.dir, steel, fragile)) continue;
+    const BoardCell bubble = *board.at(rc);  // a copy: the cell may be emptied below
     if (board.occupied(startCell)) out.pos = backStep;
 
     if (steel) {

@@ -108,6 +108,15 @@ struct FlightStep {
   std::vector<PoppedOnWay> popped;
 };
 
+// The shot of a touch that ended at touch: the launcher turns to angle (within
+// +-60 degrees) and the shot flies along direction. A touch beyond the limit
+// aims at a fixed point low on that side, so the flight is not quite at 60.
+struct Aim {
+  float angle = 0;
+  eng::Vec2 direction;
+};
+Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch);
+
 // Angle of a direction in degrees from straight up, positive to the right
 // (the rule of Helper::getAngleFromAB from the origin to dir).
 float directionAngle(eng::Vec2 dir);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "BoardTestSupport.h"
@@ -33,6 +34,24 @@ Shot shotOf(int kind, int color = RED, eng::Vec2 pos = LAUNCHER, eng::Vec2 dir =
 }
 
 class ShotFlight : public ScreenGlobals {};
+
+TEST_F(ShotFlight, AimIsLimitedToSixtyDegrees) {
+  struct Case { float touchAngle; float angle; eng::Vec2 towards; };
+  const Case cases[] = {
+      {0, 0, LAUNCHER + UP},
+      {-30, -30, LAUNCHER + eng::Vec2{-0.5f, 0.8660254f}},
+      {75, 60, {468, 195.75f}},     // the fixed point low on the right, not 75 and not 60 degrees
+      {-80, -60, {12, 195.75f}},
+  };
+  for (const Case& c : cases) {
+    const float a = c.touchAngle * 3.14159265f / 180.0f;
+    Aim aim = aimShot(LAUNCHER, LAUNCHER + eng::Vec2{std::sin(a), std::cos(a)} * 200.0f);
+    EXPECT_NEAR(aim.angle, c.angle, 1e-3) << c.touchAngle;
+    const eng::Vec2 d = c.towards - LAUNCHER;
+    EXPECT_NEAR(aim.direction.x, d.x / d.length(), 1e-5) << c.touchAngle;
+    EXPECT_NEAR(aim.direction.y, d.y / d.length(), 1e-5) << c.touchAngle;
+  }
+}
 
 TEST_F(ShotFlight, WallLimits) {
   struct Case { int offsetX, width; float x; bool rebound; float clampedX; };
