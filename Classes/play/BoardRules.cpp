@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Log.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -151,7 +152,9 @@ RowCol adjustBubble(BoardModel& board, const Shot& shot, eng::Vec2 pos) {
   cell.kind = shot.kind;
   cell.color = shot.color;
   cell.extra = shot.extra;
-  return board.place(rc, cell) ? rc : NO_CELL;
+  if (board.place(rc, cell)) return rc;
+  if (!IsValidPos(rc.row, rc.col)) eng::log("adjustBubble: shot at (%.1f, %.1f) is outside the grid", pos.x, pos.y);
+  return NO_CELL;
 }
 
 namespace {

@@ -7,7 +7,26 @@
 // Functions that take a BoardModel& change the board the way the rule does
 // (a popped bubble leaves its cell and the placement list, a split fills cells,
 // a dye recolours); the scene mirrors those changes on its sprites from the
-// returned report. Functions taking a const BoardModel& only look.
+// returned report. Functions taking a const BoardModel& only look. A simple
+// way to mirror: one Bubble* per cell next to the model, moved and cleared
+// together with it (board.place / board.remove).
+//
+// A shot, frame by frame (the scene's update):
+//   FlightStep s = flightStep(board, shot, ctx);
+//   play s.wallHits wall sounds; pop the sprites of s.popped (reward for coin, box, key);
+//   Flying:   move the sprite to s.pos, keep shot.pos/dir = s.pos/s.dir for the next frame.
+//   Boss:     stop; burst; remove the shot; hurt the boss.
+//   KeyTaken: the shot is already in the grid at s.snapCell; hitTheKey.
+//   Contact:  steel: remove it. Otherwise s.swallowed: make the shrinking copy; then
+//             cell = adjustBubble(board, shot, s.pos) (NO_CELL: the shot is discarded),
+//             hit sound by s.contactBubble.
+// After a landing in cell:
+//   unless isMarkAround(board, cell) or a blast kind: list = getShockList(board, cell),
+//     and if it is not empty and dropMode is 0, animate shockBubbles(board, list, true, dir);
+//   board.allUnlink(); MatchOutcome m = getClearList(board, cell, draw);
+//     animate m.splits, m.dyes, m.beams; addRate for each of m.rated; clearCount = m.clearList.size();
+//   ClearOutcome c = clearUpBubbles(board, m.clearList); pop c.removals in order; hitTheKey if c.keyHit;
+//   fall = getFallList(board); drop each and board.remove it.
 #include <array>
 #include <functional>
 #include <vector>
@@ -35,7 +54,7 @@ struct BoardModel {
   // (the scene's boardBubbles). Scans that go "newest first" walk it backwards.
   std::vector<RowCol> bubbles;
   int topRow = 0;  // the ceiling row that holds the board up
-  int rowMax = 0;
+  int rowMax = 0;   // rows of the level at set-up, then the highest row index holding a bubble
 
   // nullptr outside the grid.
   BoardCell* at(RowCol rc);
@@ -51,8 +70,10 @@ struct BoardModel {
 };
 
 // Where the bubble of a cell is drawn. Left empty, cell centres are used
-// (GetPosByRowAndCol with the current fRise); the scene may pass its sprites'
-// positions while a ripple has them nudged off centre.
+// (GetPosByRowAndCol with the current fRise). The scene should pass its
+// sprites' positions: contact is measured against what is on screen, which
+// is off centre while a ripple nudges bubbles, and the board's creep moves
+// sprites and fRise by separate float sums.
 using PositionFn = std::function<eng::Vec2(RowCol)>;
 // Draws the direction of a rotating laser, 0 to 5 (the scene passes
 // Helper::getRandomNumber (0, 6)). Called only when a rotating laser fires.

@@ -133,8 +133,10 @@ TEST_F(ShotFlight, BevelEmptyIgnoresDiagonalsInTheSideColumns) {
       {{{6, 5, P, RED}}, {5, 4}, false},                  // odd row: diagonal is col + 1
       {{{6, 3, P, RED}}, {5, 4}, true},
       {{{3, 3, P, RED}}, {4, 4}, false},                  // even row: diagonal is col - 1
-      {{{1, 1, P, RED}}, {2, 0}, true},                   // column 0: diagonals not looked at
-      {{{1, 0, P, RED}}, {2, 0}, false},
+      {{{2, 1, P, RED}}, {3, 0}, true},                   // side columns: diagonals not looked at
+      {{{4, 1, P, RED}}, {3, 0}, true},
+      {{{1, 7, P, RED}}, {2, 8}, true},
+      {{{2, 0, P, RED}}, {3, 0}, false},
       {{{0, 8, BubbleKind::Fragile, FragileVariant::Coin}}, {1, 8}, true},
       {{}, {-1, 4}, false},                              // outside the grid
   };
@@ -250,6 +252,34 @@ TEST_F(ShotFlight, SwallowedShotSitsOnTheHoleAndLeavesTheBoardAlone) {
   EXPECT_EQ(f.last.pos, GetPosByRowAndCol(5, 4));
   EXPECT_EQ(adjustBubble(board, shotOf(P), f.last.pos), NO_CELL);
   EXPECT_EQ(board.bubbles.size(), 1u);
+}
+
+TEST_F(ShotFlight, SteelDestroysEveryBubbleInReachOfOneFrameNewestFirst) {
+  // x = 276 lies midway between (5,4) and (5,5): both come into reach on the same frame.
+  BoardModel board = makeBoard({{5, 4, P, RED}, {5, 5, WALL, WallVariant::Iron}});
+  Flight f = fly(board, shotOf(BubbleKind::Steel, 0, {276, 52.5f}));
+  EXPECT_EQ(f.popped, (Cells{{5, 5}, {5, 4}}));
+  EXPECT_TRUE(board.bubbles.empty());
+}
+
+TEST_F(ShotFlight, ReachingIntoAnOccupiedCellStepsTheShotBack) {
+  BoardModel board = makeBoard({{5, 4, FRAG, FragileVariant::Coin}});
+  const eng::Vec2 b = GetPosByRowAndCol(5, 4);
+  // One step takes the shot from 49 below the coin to 19 below it, inside the coin's cell.
+  FlightStep step = flightStep(board, shotOf(P, RED, {b.x, b.y - 49}), {});
+  EXPECT_EQ(step.end, FlightEnd::Flying);
+  ASSERT_EQ(step.popped.size(), 1u);
+  EXPECT_FLOAT_EQ(step.pos.y, b.y - 49);
+}
+
+TEST_F(ShotFlight, ContactIsMeasuredWhereTheSpritesAre) {
+  BoardModel board = makeBoard({{5, 4, P, BLUE}});
+  FlightContext ctx;
+  // The bubble's sprite is drawn 100 units to the right of its cell: the shot passes.
+  ctx.positionOf = [](RowCol rc) { return GetPosByRowAndCol(rc.row, rc.col) + eng::Vec2{100, 0}; };
+  Flight f = fly(board, shotOf(P), ctx);
+  EXPECT_EQ(f.last.end, FlightEnd::Contact);
+  EXPECT_EQ(f.last.contactCell, NO_CELL);
 }
 
 TEST_F(ShotFlight, BossAndFireball) {

@@ -63,7 +63,7 @@ TEST_F(GridGeometry, EveryCellCentreMapsBackToItsCell) {
   }
 }
 
-TEST_F(GridGeometry, PointsOutsideTheBoard) {
+TEST_F(GridGeometry, PointsOutsideTheBoardAndDeepDown) {
   struct Case { int x, y; RowCol cell; };
   const Case cases[] = {
       {-200, 576, {0, 0}}, {900, 576, {0, 8}},          // beyond the sides, even row
@@ -73,8 +73,19 @@ TEST_F(GridGeometry, PointsOutsideTheBoard) {
       {200, 660, {-1, 4}},                               // 60 above it: not clamped
   };
   for (const Case& c : cases) EXPECT_EQ(GetRowColByPos(c.x, c.y), c.cell) << c.x << "," << c.y;
+  // Deep down the pitch factor decides the row: 6255 / 41.55647 = 150.52 rounds to
+  // row 151, where sqrt(3)/2 would give 150.47 and row 150.
+  EXPECT_EQ(GetRowColByPos(60, 600 - 6279), (RowCol{151, 0}));
   // Far below the board the row is not clamped either.
   EXPECT_GT(GetRowColByPos(200, -10000).row, 159);
+}
+
+TEST_F(GridGeometry, DistanceBelowTheTopLineIsTruncatedFirst) {
+  // 44.9 below the top line would be just past the row boundary at 44.78, but
+  // the distance is truncated to 44 before it is divided.
+  fRise = 0.9f;
+  EXPECT_EQ(GetRowColByPos(36, 556).row, 0);
+  EXPECT_EQ(GetRowColByPos(36, 555).row, 1);
 }
 
 TEST(GridNeighbours, TouchingCellsInOrder) {
