@@ -96,6 +96,26 @@ Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch) {
   return aim;
 }
 
+std::vector<eng::Vec2> aimLinePoints(const BoardModel& board, eng::Vec2 from, eng::Vec2 towards) {
+  // A line that never reaches the board (no upward part) would run on for
+  // ever between the walls; a real aim is at most 60 degrees from straight up.
+  constexpr size_t maxDots = 2000;
+  std::vector<eng::Vec2> dots;
+  const int n = static_cast<int>(from.distance(towards) / (20.0f * SCALE_FACTOR) + 1.0f);
+  eng::Vec2 step = (towards - from) / static_cast<float>(n);
+  if (step == eng::Vec2{}) return dots;
+  const float left = wallLimitLeft();
+  const float right = wallLimitRight();
+  for (eng::Vec2 p = from + step; dots.size() < maxDots;) {
+    const RowCol rc = GetRowColByPos(p);
+    if (!IsValidPos(rc.row, rc.col) || board.occupied(rc)) break;
+    dots.push_back(p);
+    p += step;
+    if (p.x < left || p.x > right) step.x = -step.x;
+  }
+  return dots;
+}
+
 float wallLimitLeft() { return 16.0f * SCALE_FACTOR + BUBBLE_RADIUS + static_cast<float>(OFFSET_X); }
 
 float wallLimitRight() { return static_cast<float>(winSize_Width) - wallLimitLeft(); }

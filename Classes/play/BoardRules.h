@@ -138,6 +138,11 @@ struct Aim {
 };
 Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch);
 
+// The dots of the aim line from `from` towards `towards` (drawLine): one every
+// 20 * SCALE_FACTOR units along the shot's path, rebounding from the same
+// walls, up to the first occupied cell or the top of the grid.
+std::vector<eng::Vec2> aimLinePoints(const BoardModel& board, eng::Vec2 from, eng::Vec2 towards);
+
 // Angle of a direction in degrees from straight up, positive to the right
 // (the rule of Helper::getAngleFromAB from the origin to dir).
 float directionAngle(eng::Vec2 dir);

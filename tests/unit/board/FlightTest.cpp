@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,34 @@ TEST_F(ShotFlight, AimIsLimitedToSixtyDegrees) {
     EXPECT_NEAR(aim.direction.x, d.x / d.length(), 1e-5) << c.touchAngle;
     EXPECT_NEAR(aim.direction.y, d.y / d.length(), 1e-5) << c.touchAngle;
   }
+}
+
+TEST_F(ShotFlight, AimLineFollowsTheShotPathToTheFirstBubble) {
+  BoardModel empty;
+  // Straight up towards a point 150 above: 11 dots to there (150 / 15 + 1), so
+  // 150 / 11 apart, going on while the cells are on the grid.
+  std::vector<eng::Vec2> up = aimLinePoints(empty, LAUNCHER, LAUNCHER + eng::Vec2{0, 150});
+  ASSERT_FALSE(up.empty());
+  EXPECT_FLOAT_EQ(up.front().y, 52.5f + 150.0f / 11);
+  EXPECT_EQ(GetRowColByPos(up.back()).row, 0);
+  EXPECT_EQ(GetRowColByPos(up.back() + eng::Vec2{0, 150.0f / 11}).row, -1);
+
+  BoardModel board = makeBoard({{5, 4, P, BLUE}});
+  std::vector<eng::Vec2> blocked = aimLinePoints(board, LAUNCHER, LAUNCHER + eng::Vec2{0, 150});
+  ASSERT_FALSE(blocked.empty());
+  EXPECT_LT(blocked.size(), up.size());
+  EXPECT_EQ(GetRowColByPos(blocked.back() + eng::Vec2{0, 150.0f / 11}), (RowCol{5, 4}));
+
+  // Aimed at the left wall, the dots come back off it.
+  std::vector<eng::Vec2> side = aimLinePoints(empty, LAUNCHER, {12, 195.75f});
+  float lowestX = 1000;
+  for (eng::Vec2 p : side) lowestX = std::min(lowestX, p.x);
+  EXPECT_LT(lowestX, 36 + 1);
+  EXPECT_GT(side.back().x, 100);
+
+  // Level with the launcher the line would bounce for ever; it is cut off.
+  EXPECT_LE(aimLinePoints(empty, LAUNCHER, LAUNCHER + eng::Vec2{100, 0}).size(), 2000u);
+  EXPECT_TRUE(aimLinePoints(empty, LAUNCHER, LAUNCHER).empty());
 }
 
 TEST_F(ShotFlight, WallLimits) {
