@@ -233,8 +233,9 @@ TEST_F(ShotFlight, WholeFlights) {
     EXPECT_EQ(f.popped, c.popped) << c.name;
     for (RowCol p : c.popped)  // gone, or (the key's cell) taken by the shot
       EXPECT_TRUE(!board.occupied(p) || board.at(p)->kind == c.shot.kind) << c.name;
-    if (c.end == FlightEnd::Contact && c.shot.kind != BubbleKind::Steel)
+    if (c.end == FlightEnd::Contact && c.shot.kind != BubbleKind::Steel) {
       EXPECT_EQ(adjustBubble(board, c.shot, f.last.pos), c.landing) << c.name;
+    }
   }
 }
 
