@@ -1,0 +1,642 @@
+#include "play/BoardRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Log.h"
+#include "shell/Globals.h"
+
+namespace {
+
+constexpr size_t cellIndex(RowCol rc) { return static_cast<size_t>(rc.row) * BOARD_COLS + rc.col; }
+
+bool contains(const std::vector<RowCol>& list, RowCol rc) {
+  return std::find(list.begin(), list.end(), rc) != list.end();
+}
+
+eng::Vec2 positionOf(const PositionFn& fn, RowCol rc) {
+  return fn ? fn(rc) : GetPosByRowAndCol(rc.row, rc.col);
+}
+
+float topLine() { return 800.0f * SCALE_FACTOR + static_cast<float>(OFFSET_Y) + fRise; }
+
+// Occupied cells as a bitmap, for the breadth-first walks.
+using CellSet = std::array<bool, BOARD_ROWS * BOARD_COLS>;
+
+}  // namespace
+
+// ---- BoardModel ----------------------------------------------------------------
+
+BoardCell* BoardModel::at(RowCol rc) {
+  return IsValidPos(rc.row, rc.col) ? &cells[cellIndex(rc)] : nullptr;
+}
+
+const BoardCell* BoardModel::at(RowCol rc) const {
+  return IsValidPos(rc.row, rc.col) ? &cells[cellIndex(rc)] : nullptr;
+}
+
+bool BoardModel::occupied(RowCol rc) const {
+  const BoardCell* c = at(rc);
+  return c && !c->empty();
+}
+
+bool BoardModel::place(RowCol rc, const BoardCell& cell) {
+  BoardCell* c = at(rc);
+  if (!c || !c->empty() || cell.empty()) return false;
+  *c = cell;
+  bubbles.push_back(rc);
+  return true;
+}
+
+void BoardModel::remove(RowCol rc) {
+  BoardCell* c = at(rc);
+  if (!c || c->empty()) return;
+  *c = BoardCell{};
+  auto it = std::find(bubbles.begin(), bubbles.end(), rc);
+  if (it != bubbles.end()) bubbles.erase(it);
+}
+
+void BoardModel::allUnlink() {
+  for (RowCol rc : bubbles) cells[cellIndex(rc)].linkCount = 0;
+}
+
+namespace BoardRules {
+
+// ---- Shot flight -------------------------------------------------------------
+
+float directionAngle(eng::Vec2 dir) {
+  float a;
+  if (dir.x != 0) {
+    a = std::atan(dir.y / dir.x) * 180.0f / std::numbers::pi_v<float>;
+    if (dir.x > 0 && dir.y < 0) a += 360.0f;
+    if (dir.x < 0) a += 180.0f;
+  } else {
+    a = dir.y > 0 ? 90.0f : 270.0f;
+  }
+  return 90.0f - a;
+}
+
+Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch) {
+  Aim aim;
+  aim.angle = directionAngle(touch - launcher);
+  auto designPoint = [](float x, float y) {
+    return eng::Vec2{x * SCALE_FACTOR + static_cast<float>(OFFSET_X), y * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
+  };
+  if (aim.angle < -60.0f) {
+    touch = designPoint(16, 261);
+    aim.angle = -60.0f;
+  } else if (aim.angle > 60.0f) {
+    touch = designPoint(624, 261);
+    aim.angle = 60.0f;
+  }
+  const eng::Vec2 d = touch - launcher;
+  const float len = d.length();
+  aim.direction = len > 0 ? d / len : eng::Vec2{0, 1};
+  return aim;
+}
+
+std::vector<eng::Vec2> aimLinePoints(const BoardModel& board, eng::Vec2 from, eng::Vec2 towards) {
+  // A line that never reaches the board (no upward part) would run on for
+  // ever between the walls; a real aim is at most 60 degrees from straight up.
+  constexpr size_t maxDots = 2000;
+  std::vector<eng::Vec2> dots;
+  const int n = static_cast<int>(from.distance(towards) / (20.0f * SCALE_FACTOR) + 1.0f);
+  eng::Vec2 step = (towards - from) / static_cast<float>(n);
+  if (step == eng::Vec2{}) return dots;
+  const float left = wallLimitLeft();
+  const float right = wallLimitRight();
+  for (eng::Vec2 p = from + step; dots.size() < maxDots;) {
+    const RowCol rc = GetRowColByPos(p);
+    if (!IsValidPos(rc.row, rc.col) || board.occupied(rc)) break;
+    dots.push_back(p);
+    p += step;
+    if (p.x < left || p.x > right) step.x = -step.x;
+  }
+  return dots;
+}
+
+float wallLimitLeft() { return 16.0f * SCALE_FACTOR + BUBBLE_RADIUS + static_cast<float>(OFFSET_X); }
+
+float wallLimitRight() { return static_cast<float>(winSize_Width) - wallLimitLeft(); }
+
+bool isCollisionWithBorder(eng::Vec2& pos, eng::Vec2& dir) {
+  const float left = wallLimitLeft();
+  const float right = wallLimitRight();
+  if (pos.x > left && pos.x < right) return false;
+  pos.x = pos.x <= left ? left : right;
+  dir.x = -dir.x;
+  return true;
+}
+
+bool isBevelEmpty(const BoardModel& board, int row, int col) {
+  if (!IsValidPos(row, col)) return false;
+  auto blocks = [&](int r, int c) {
+    const BoardCell* cell = board.at({r, c});
+    return cell && !cell->empty() && !isFragile(cell->kind);
+  };
+  const int d = (row % 2 != 0) ? col + 1 : col - 1;
+  if (blocks(row - 1, col) || blocks(row + 1, col)) return false;
+  if (col != 0 && col != BOARD_COLS - 1 && (blocks(row - 1, d) || blocks(row + 1, d))) return false;
+  return true;
+}
+
+bool isCollisionWithBubble(const BoardModel& board, eng::Vec2 b, eng::Vec2& s, eng::Vec2 dir,
+                           bool steel, bool toFragile) {
+  const float reach = 2.0f * BUBBLE_RADIUS;
+  const float dx = b.x - s.x;
+  const float dy = b.y - s.y;
+  if (dx * dx + dy * dy >= reach * reach) return false;
+  if (steel || toFragile) return true;
+  const float band = 28.0f * SCALE_FACTOR;
+  const float ady = std::fabs(dy);
+  if (ady <= band) {
+    // A side touch: push the shot off the bubble's flank so it can slide by.
+    if (dx > 0) {
+      if (dx > ady) s.x -= band; else s.y -= band;
+    } else {
+      if (-dx > ady) s.x += band; else s.y -= band;
+    }
+  }
+  const float angle = directionAngle(dir);
+  if (angle >= -50.0f && angle <= 50.0f) {
+    RowCol rc = GetRowColByPos(s);
+    return !isBevelEmpty(board, rc.row, rc.col);
+  }
+  return true;
+}
+
+RowCol adjustBubble(BoardModel& board, const Shot& shot, eng::Vec2 pos) {
+  RowCol rc = GetRowColByPos(pos);
+  BoardCell cell;
+  cell.kind = shot.kind;
+  cell.color = shot.color;
+  cell.extra = shot.extra;
+  if (board.place(rc, cell)) return rc;
+  if (!IsValidPos(rc.row, rc.col)) eng::log("adjustBubble: shot at (%.1f, %.1f) is outside the grid", pos.x, pos.y);
+  return NO_CELL;
+}
+
+namespace {
+
+// The contact scan. Returns whether the flight ends in contact; sets
+// out.end to KeyTaken when the shot took the key instead.
+bool isCollision(BoardModel& board, const Shot& shot, const FlightContext& ctx, FlightStep& out) {
+  const eng::Vec2 start = out.pos;
+  const bool steel = shot.kind == BubbleKind::Steel;
+  if (steel) {
+    if (start.y >= static_cast<float>(winSize_Height) - ctx.bannerHeight) return true;
+    if (isCollisionWithBorder(out.pos, out.dir)) {
+      ++out.wallHits;
+      return true;
+    }
+  }
+  const RowCol startCell = GetRowColByPos(start);
+  const eng::Vec2 backStep = start - out.dir * BUBBLE_SPEED;
+
+  auto contactWith = [&](RowCol rc, const BoardCell& b) {
+    out.contactCell = rc;
+    out.contactBubble = b;
+    return true;
+  };
+  auto takeKey = [&](eng::Vec2 b) {
+    out.pos = b;
+    out.snapCell = adjustBubble(board, shot, b);
+    out.end = FlightEnd::KeyTaken;
+    return false;
+  };
+
+  // Newest first; removing the bubble at i leaves the ones still to scan in place.
+  for (size_t i = board.bubbles.size(); i-- > 0;) {
+    const RowCol rc = board.bubbles[i];
+    const eng::Vec2 b = positionOf(ctx.positionOf, rc);
+    const bool fragile = isFragile(board.at(rc)->kind);
+    if (!isCollisionWithBubble(board, b, out.pos, out.dir, steel, fragile)) continue;
+    const BoardCell bubble = *board.at(rc);  // a copy: the cell may be emptied below
+    if (board.occupied(startCell)) out.pos = backStep;
+
+    if (steel) {
+      if (isDiamondWall(bubble.kind, bubble.color)) return contactWith(rc, bubble);
+      out.popped.push_back({rc, bubble, b});
+      board.remove(rc);
+      if (isKey(bubble.kind, bubble.color)) return takeKey(b);
+      continue;
+    }
+    if (shot.kind == BubbleKind::Fireball) continue;
+    if (shot.kind == BubbleKind::Bomb) {
+      if (fragile && !isKey(bubble.kind, bubble.color)) {
+        out.popped.push_back({rc, bubble, b});
+        board.remove(rc);
+        continue;
+      }
+      return contactWith(rc, bubble);
+    }
+    if (fragile) {
+      // A key beside the shot's row position is taken only once the shot is in its cell.
+      if (isKey(bubble.kind, bubble.color) && startCell.row == rc.row && startCell != rc) continue;
+      out.popped.push_back({rc, bubble, b});
+      board.remove(rc);
+      if (isKey(bubble.kind, bubble.color)) return takeKey(b);
+      continue;
+    }
+    if (isBlackHole(bubble.kind, bubble.color)) {
+      out.pos = b;
+      out.swallowed = true;
+    }
+    return contactWith(rc, bubble);
+  }
+  return start.y > topLine();
+}
+
+}  // namespace
+
+FlightStep flightStep(BoardModel& board, const Shot& shot, const FlightContext& ctx) {
+  FlightStep out;
+  out.pos = shot.pos;
+  out.dir = shot.dir;
+  if (isCollisionWithBorder(out.pos, out.dir)) ++out.wallHits;
+  if (!ctx.fireballMode) out.pos += out.dir * BUBBLE_SPEED;
+  if (ctx.bossBox && ctx.bossBox->contains(out.pos)) {
+    out.end = FlightEnd::Boss;
+    return out;
+  }
+  const bool contact = isCollision(board, shot, ctx, out);
+  if (out.end == FlightEnd::KeyTaken) return out;
+  out.end = (contact || ctx.fireballMode) ? FlightEnd::Contact : FlightEnd::Flying;
+  return out;
+}
+
+// ---- Lasers and blast areas ----------------------------------------------------
+
+LaserShot laserPath(const BoardModel& board, RowCol laser, int direction) {
+  const float r = BUBBLE_RADIUS;
+  LaserShot shot;
+  shot.laser = laser;
+  shot.direction = direction;
+  shot.cells.push_back(laser);
+  auto stops = [](const BoardCell* c) { return isDiamondWall(c->kind, c->color); };
+
+  if (direction == 0 || direction == 3) {
+    const int step = direction == 0 ? -1 : 1;
+    int stopCol = -1;
+    for (int col = laser.col + step; col >= 0 && col < BOARD_COLS; col += step) {
+      const BoardCell* c = board.at({laser.row, col});
+      if (!c || c->empty()) continue;
+      if (stops(c)) {
+        stopCol = col;
+        break;
+      }
+      shot.cells.push_back({laser.row, col});
+    }
+    if (stopCol >= 0) {
+      shot.length = 2 * r * static_cast<float>(std::abs(stopCol - laser.col)) + r;
+    } else if (direction == 3 && shot.cells.size() > 1) {
+      shot.length = 2 * r * static_cast<float>(BOARD_COLS - laser.col) + r;
+    } else {
+      shot.length = 22 * r;
+    }
+    return shot;
+  }
+
+  // Diagonals: each step moves one row and, every other row, one column,
+  // which is the diagonal neighbour of the honeycomb.
+  const bool up = direction == 1 || direction == 2;
+  const bool left = direction == 1 || direction == 5;
+  const int rowStep = up ? -1 : 1;
+  const int sideCol = left ? 0 : BOARD_COLS - 1;
+  RowCol end = laser;
+  int row = laser.row;
+  int col = laser.col;
+  bool stopped = false;
+  while (row != 0 && col != sideCol) {
+    if (!IsValidPos(row + rowStep, 0)) break;
+    row += rowStep;
+    const bool odd = row % 2 != 0;
+    if (left && odd) col -= 1;
+    if (!left && !odd) col += 1;
+    const BoardCell* c = board.at({row, col});
+    if (!c || c->empty()) continue;
+    end = {row, col};
+    if (stops(c)) {
+      stopped = true;
+      break;
+    }
+    shot.cells.push_back(end);
+  }
+  // From the side column the diagonal goes on straight along it for one row.
+  const bool sideRowHasDiagonal = left ? (row % 2 != 0) : (row % 2 == 0);
+  if (!stopped && col == sideCol && sideRowHasDiagonal) {
+    const RowCol next{row + rowStep, col};
+    const BoardCell* c = board.at(next);
+    if (c && !c->empty() && !stops(c)) {
+      shot.cells.push_back(next);
+      end = next;
+    }
+  }
+  shot.length = 2 * r * static_cast<float>(std::abs(laser.row - end.row) + std::abs(laser.col - end.col)) + r;
+  return shot;
+}
+
+LaserShot getLaserList(const BoardModel& board, RowCol laser, const DirectionDraw& draw) {
+  const BoardCell* c = board.at(laser);
+  int direction = 0;
+  if (c && c->color == LaserVariant::Right) direction = 3;
+  if (c && c->color == LaserVariant::Rotating) direction = draw ? draw() : 0;
+  if (direction < 0 || direction > 5) direction = 0;
+  return laserPath(board, laser, direction);
+}
+
+std::vector<RowCol> getShockList(const BoardModel& board, RowCol centre) {
+  const BoardCell* c = board.at(centre);
+  if (!c || c->empty()) return {};
+  const int kind = c->kind;
+  const bool blast = isBlastKind(kind);
+  std::vector<RowCol> ring;
+  GetAroundForTwoTier(centre.row, centre.col, ring);
+  std::vector<RowCol> list{centre};
+  for (RowCol n : ring) {
+    const BoardCell* x = board.at(n);
+    if (x->empty()) continue;
+    if (blast && isWall(x->kind) && blastSparesWall(kind, x->color)) continue;
+    list.push_back(n);
+  }
+  if (!blast && list.size() == 1) list.clear();
+  return list;
+}
+
+// ---- Reactions and matching ----------------------------------------------------
+
+SplitOutcome splitBubble(BoardModel& board, RowCol cell) {
+  SplitOutcome out;
+  out.cell = cell;
+  BoardCell* s = board.at(cell);
+  if (!s || s->empty()) return out;
+  s->kind = BubbleKind::Plain;
+  out.color = s->color;
+  std::vector<RowCol> around;
+  GetAround(cell.row, cell.col, around);
+  for (RowCol n : around) {
+    if (board.occupied(n)) {
+      out.bumped.push_back(n);
+    } else {
+      BoardCell born;
+      born.kind = BubbleKind::Plain;
+      born.color = out.color;
+      board.place(n, born);
+      out.created.push_back(n);
+    }
+  }
+  return out;
+}
+
+DyeOutcome dyeBubble(BoardModel& board, RowCol cell, const DirectionDraw& draw) {
+  DyeOutcome out;
+  out.cell = cell;
+  BoardCell* d = board.at(cell);
+  if (!d || d->empty()) return out;
+  const bool colorChangeShot = d->kind == BubbleKind::ColorChange;
+  out.color = d->color;
+  std::vector<RowCol> around;
+  GetAround(cell.row, cell.col, around);
+  int index = 0;
+  for (RowCol n : around) {
+    ++index;
+    BoardCell* x = board.at(n);
+    if (x->kind == BubbleKind::Plain) {
+      x->color = out.color;
+      out.dyed.push_back({n, index});
+    }
+  }
+  if (colorChangeShot) {
+    for (RowCol n : around) {
+      const BoardCell* x = board.at(n);
+      if (x->kind == BubbleKind::Laser) {
+        out.beams.push_back(getLaserList(board, n, draw));
+        out.laserCells = out.beams.back().cells;
+      } else if (x->kind == BubbleKind::Sign) {
+        out.touchedSign = x->color;
+      }
+    }
+  }
+  d->kind = BubbleKind::Plain;
+  return out;
+}
+
+MatchOutcome findLinkBubbles(BoardModel& board, RowCol shot, const DirectionDraw& draw) {
+  MatchOutcome out;
+  const BoardCell* b = board.at(shot);
+  if (!b || b->empty()) return out;
+  const bool rainbow = b->kind == BubbleKind::Plain && b->color == BubbleColor::Rainbow;
+  const int passes = rainbow ? 7 : (b->extra != ExtraMark::None ? 2 : 1);
+
+  std::vector<RowCol> result{shot};
+  std::vector<RowCol> front;
+  std::vector<RowCol> around;
+  CellSet inFront;
+  for (int pass = 0; pass < passes; ++pass) {
+    int match = rainbow ? pass + 1 : (pass == 0 ? b->color : b->extra);
+    if (match == BubbleColor::Mystery) match = -1;
+    front.assign(1, shot);
+    inFront.fill(false);
+    inFront[cellIndex(shot)] = true;
+    for (size_t i = 0; i < front.size(); ++i) {
+      around.clear();
+      GetAround(front[i].row, front[i].col, around);
+      for (RowCol n : around) {
+        BoardCell* x = board.at(n);
+        if (x->empty() || inFront[cellIndex(n)]) continue;
+        if (!joinsColor(x->kind, x->color, x->extra, match)) continue;
+        front.push_back(n);
+        inFront[cellIndex(n)] = true;
+        ++x->linkCount;
+        out.rated.push_back(n);
+      }
+    }
+    if (front.size() > 2) {
+      // A bubble reached by an earlier pass already counts 2 and is in the result.
+      for (size_t i = 1; i < front.size(); ++i)
+        if (board.at(front[i])->linkCount == 1) result.push_back(front[i]);
+    } else if (front.size() == 2) {
+      --board.at(front[1])->linkCount;  // a pair with the shot does not count
+    }
+  }
+
+  RowCol markCell = NO_CELL;
+  std::vector<RowCol> laserList;
+  around.clear();
+  GetAround(shot.row, shot.col, around);
+  for (RowCol n : around) {
+    const BoardCell* x = board.at(n);
+    switch (x->kind) {
+      case BubbleKind::Laser:
+        out.beams.push_back(getLaserList(board, n, draw));
+        laserList = out.beams.back().cells;
+        break;
+      case BubbleKind::Split:
+        if (!contains(result, n)) out.splits.push_back(splitBubble(board, n));
+        break;
+      case BubbleKind::Dye:
+        if (!contains(result, n)) out.dyes.push_back(dyeBubble(board, n, draw));
+        break;
+      case BubbleKind::Sign:
+        markCell = n;
+        out.touchedSign = x->color;
+        break;
+      default:
+        break;
+    }
+  }
+  if (result.size() <= 2) result.clear();
+  if (markCell != NO_CELL) result.push_back(markCell);
+  result.insert(result.begin(), laserList.begin(), laserList.end());
+  out.clearList = std::move(result);
+  return out;
+}
+
+MatchOutcome getClearList(BoardModel& board, RowCol shot, const DirectionDraw& draw) {
+  const BoardCell* b = board.at(shot);
+  if (!b || b->empty()) return {};
+  if (isBlastKind(b->kind)) {
+    MatchOutcome out;
+    out.clearList = getShockList(board, shot);
+    return out;
+  }
+  if (b->kind == BubbleKind::ColorChange) {
+    MatchOutcome out;
+    out.dyes.push_back(dyeBubble(board, shot, draw));
+    out.clearList = out.dyes.back().laserCells;
+    out.beams = out.dyes.back().beams;
+    out.touchedSign = out.dyes.back().touchedSign;
+    return out;
+  }
+  return findLinkBubbles(board, shot, draw);
+}
+
+// ---- Removal and falling -----------------------------------------------------
+
+ClearOutcome clearUpBubbles(BoardModel& board, const std::vector<RowCol>& list) {
+  ClearOutcome out;
+  std::vector<RowCol> around;
+  for (RowCol rc : list) {
+    const BoardCell* c = board.at(rc);
+    if (!c || c->empty()) continue;
+    const BoardCell bubble = *c;
+    RemovalWay way = RemovalWay::Match;
+    if (isBlastKind(bubble.kind)) {
+      way = RemovalWay::Explosion;
+    } else if (isFragile(bubble.kind)) {
+      way = RemovalWay::Fragile;
+      if (isKey(bubble.kind, bubble.color)) out.keyHit = true;
+    } else if (bubble.kind == BubbleKind::Plain) {
+      // A popped plain bubble takes the viruses touching it along.
+      around.clear();
+      GetAround(rc.row, rc.col, around);
+      for (RowCol n : around) {
+        const BoardCell* v = board.at(n);
+        if (v->kind != BubbleKind::Virus) continue;
+        out.removals.push_back({n, *v, RemovalWay::Virus});
+        board.remove(n);
+      }
+    }
+    out.removals.push_back({rc, bubble, way});
+    board.remove(rc);
+  }
+  return out;
+}
+
+std::vector<RowCol> getFallList(const BoardModel& board) {
+  const int top = std::max(board.topRow, 0);
+  std::vector<RowCol> fall;
+  CellSet held{};
+  std::vector<RowCol> anchors;
+  if (top < BOARD_ROWS) {
+    for (int col = 0; col < BOARD_COLS; ++col) {
+      if (board.occupied({top, col})) {
+        anchors.push_back({top, col});
+        held[cellIndex({top, col})] = true;
+      }
+    }
+  }
+  std::vector<RowCol> around;
+  for (size_t i = 0; i < anchors.size(); ++i) {
+    around.clear();
+    GetAround(anchors[i].row, anchors[i].col, around);
+    for (RowCol n : around) {
+      if (held[cellIndex(n)] || !board.occupied(n)) continue;
+      held[cellIndex(n)] = true;
+      anchors.push_back(n);
+    }
+  }
+  for (int row = top; row < BOARD_ROWS; ++row)
+    for (int col = 0; col < BOARD_COLS; ++col)
+      if (!held[cellIndex({row, col})] && board.occupied({row, col})) fall.push_back({row, col});
+  return fall;
+}
+
+bool isMarkAround(const BoardModel& board, RowCol cell) {
+  std::vector<RowCol> around;
+  GetAround(cell.row, cell.col, around);
+  return std::any_of(around.begin(), around.end(),
+                     [&](RowCol n) { return board.at(n)->kind == BubbleKind::Sign; });
+}
+
+// ---- Ripple ------------------------------------------------------------------
+
+int shockDirectionClass(bool fromShot, eng::Vec2 shotDirection) {
+  if (!fromShot) return 5;
+  const float a = directionAngle(shotDirection);
+  if (a >= -12.0f && a <= 12.0f) return 0;
+  if (a >= -36.0f && a < -12.0f) return 3;
+  if (a > 12.0f && a <= 36.0f) return 4;
+  return a > 36.0f ? 2 : 1;
+}
+
+namespace {
+
+bool isNudged(int b, bool oddCentre, int r, int c, int r0, int c0, int e) {
+  switch (b) {
+    case 0: return r < r0;
+    case 1: return e <= 1 && (oddCentre ? c <= c0 : c < c0);
+    case 2: return e <= 1 && (oddCentre ? c > c0 : c >= c0);
+    case 3: return r <= r0 && (oddCentre ? c <= c0 + 1 : c <= c0);
+    case 4: return r <= r0 && (oddCentre ? c >= c0 : c >= c0 - 1);
+    default: return true;
+  }
+}
+
+}  // namespace
+
+std::vector<ShockNudge> shockBubbles(const BoardModel& board, const std::vector<RowCol>& list,
+                                     bool fromShot, eng::Vec2 shotDirection,
+                                     const PositionFn& positionFn) {
+  std::vector<ShockNudge> out;
+  if (list.empty() || !board.occupied(list.front())) return out;
+  const RowCol centre = list.front();
+  const int r0 = centre.row;
+  const int c0 = centre.col;
+  const eng::Vec2 p = positionOf(positionFn, centre);
+  const int b = shockDirectionClass(fromShot, shotDirection);
+  for (RowCol rc : list) {
+    if (!board.occupied(rc)) continue;
+    const int r = rc.row;
+    const int c = rc.col;
+    int n = c0 - c;
+    if (n < 1 && r != r0 && r0 % 2 == 0) n -= 1;
+    else if (n >= 0 && r != r0) n += r0 % 2;
+    const int e = std::abs(r0 - r);
+    const int l = (std::abs(n) == 2 || e == 2) ? 2 : (std::abs(n) == 1 || e == 1) ? 1 : 0;
+    const eng::Vec2 x = positionOf(positionFn, rc);
+    eng::Vec2 u;
+    if (x == p) {
+      u = fromShot ? shotDirection : eng::Vec2{};
+    } else {
+      const eng::Vec2 d = x - p;
+      u = d / d.length();
+    }
+    if (!isNudged(b, r0 % 2 != 0, r, c, r0, c0, e)) continue;
+    out.push_back({rc, l, u, u * (15.0f / static_cast<float>(l + 1)) * SCALE_FACTOR});
+  }
+  return out;
+}
+
+}  // namespace BoardRules
