@@ -52,10 +52,10 @@ void ProgressTimer::setMidpoint(Vec2 m) { midpoint_ = {std::clamp(m.x, 0.0f, 1.0
 void ProgressTimer::setBarChangeRate(Vec2 r) { rate_ = {std::clamp(r.x, 0.0f, 1.0f), std::clamp(r.y, 0.0f, 1.0f)}; }
 
 Rect ProgressTimer::shownRect() const {
-  float a = percent_ / 100;
-  float sx = 1 - rate_.x * (1 - a), sy = 1 - rate_.y * (1 - a);
-  float w = contentSize_.width, h = contentSize_.height;
-  return {midpoint_.x * (1 - sx) * w, midpoint_.y * (1 - sy) * h, sx * w, sy * h};
+  // Kept in percent until the end, so round percentages give whole-pixel cuts.
+  float px = 100 - rate_.x * (100 - percent_), py = 100 - rate_.y * (100 - percent_);
+  float w = contentSize_.width * px / 100, h = contentSize_.height * py / 100;
+  return {midpoint_.x * (contentSize_.width - w), midpoint_.y * (contentSize_.height - h), w, h};
 }
 
 void ProgressTimer::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
