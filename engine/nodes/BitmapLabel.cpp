@@ -44,7 +44,7 @@ struct FntLine {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// False for a line cut short (a field without '=', an unterminated quote).
+// False for a line cut short inside a quoted value. A stray word without '=' is passed over.
 bool splitLine(std::string_view line, FntLine& out) {
   size_t i = 0, n = line.size();
   auto skip = [&] {
@@ -60,13 +60,15 @@ bool splitLine(std::string_view line, FntLine& out) {
     if (i >= n) return true;
     size_t k = i;
     while (i < n && line[i] != '=' && !isSpace(line[i])) ++i;
-    if (i >= n || line[i] != '=') return false;
+    if (i >= n || line[i] != '=') continue;
     std::string_view key = line.substr(k, i - k);
     ++i;
     std::string_view value;
     if (i < n && line[i] == '"') {
-      size_t close = line.find('"', i + 1);
-      if (close == std::string_view::npos) return false;
+      // The closing quote is one followed by a space or the end, so letter=""" names '"'.
+      size_t close = i + 1;
+      while (close < n && !(line[close] == '"' && (close + 1 == n || isSpace(line[close + 1])))) ++close;
+      if (close >= n) return false;
       value = line.substr(i + 1, close - i - 1);
       i = close + 1;
     } else {
@@ -252,17 +254,17 @@ BitmapFontCache& BitmapFontCache::instance() {
   return c;
 }
 
-BitmapFont* BitmapFontCache::get(const std::string& name) {
+std::shared_ptr<BitmapFont> BitmapFontCache::get(const std::string& name) {
   auto it = fonts_.find(name);
-  if (it != fonts_.end()) return it->second.get();
+  if (it != fonts_.end()) return it->second;
   // A font that failed stays failed (one log line, no re-reading every time).
-  std::unique_ptr<BitmapFont>& slot = fonts_[name];
+  std::shared_ptr<BitmapFont>& slot = fonts_[name];
   std::string bytes;
   if (!FileUtils::instance().readFile(name, bytes)) {
     log("BitmapFont: no font file \"%s\"", name.c_str());
     return nullptr;
   }
-  auto font = std::make_unique<BitmapFont>();
+  auto font = std::make_shared<BitmapFont>();
   std::string why;
   if (!parseBitmapFont(bytes, font->data, &why)) {
     log("BitmapFont: \"%s\" is unusable: %s", name.c_str(), why.c_str());
@@ -275,7 +277,7 @@ BitmapFont* BitmapFontCache::get(const std::string& name) {
   std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
   for (const std::string& page : font->data.pages) font->pageAssets.push_back(folder + page);
   slot = std::move(font);
-  return slot.get();
+  return slot;
 }
 
 // ---- label
@@ -299,9 +301,9 @@ void BitmapLabel::releasePages() {
 }
 
 bool BitmapLabel::setFont(const std::string& fntName) {
-  BitmapFont* font = BitmapFontCache::instance().get(fntName);
+  std::shared_ptr<BitmapFont> font = BitmapFontCache::instance().get(fntName);
   releasePages();
-  font_ = font;
+  font_ = std::move(font);
   if (font_)
     for (const std::string& page : font_->pageAssets) {
       const Texture* t = TextureCache::instance().get(page);

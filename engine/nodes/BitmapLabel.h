@@ -67,11 +67,12 @@ class BitmapFontCache {
  public:
   static BitmapFontCache& instance();
   // Parses on first use; nullptr (and a log line) when the file is missing or unusable.
-  BitmapFont* get(const std::string& fntName);
+  // Labels share the font, so clearing the cache never pulls it from under one.
+  std::shared_ptr<BitmapFont> get(const std::string& fntName);
   void clear() { fonts_.clear(); }
 
  private:
-  std::map<std::string, std::unique_ptr<BitmapFont>> fonts_;
+  std::map<std::string, std::shared_ptr<BitmapFont>> fonts_;
 };
 
 class BitmapLabel : public Node {
@@ -96,7 +97,7 @@ class BitmapLabel : public Node {
  private:
   void relayout();
   void releasePages();
-  BitmapFont* font_ = nullptr;
+  std::shared_ptr<BitmapFont> font_;
   std::vector<const Texture*> pages_;
   std::string text_;
   TextAlign align_ = TextAlign::Left;

@@ -89,7 +89,10 @@ ClippingNode* ClippingNode::create(Node* stencil) {
   return c;
 }
 
-ClippingNode::~ClippingNode() { delete stencil_; }
+ClippingNode::~ClippingNode() {
+  // A stencil that was put into a tree after all belongs to that tree.
+  if (stencil_ && !stencil_->getParent()) delete stencil_;
+}
 
 void ClippingNode::setStencil(Node* stencil) {
   if (stencil == stencil_ || stencil == this) return;

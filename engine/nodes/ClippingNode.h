@@ -10,10 +10,14 @@
 //     stencil's shapes are punched out of it as fully transparent, and the picture is laid
 //     over the output. DrawNode shapes cut exactly; any other picture node in the stencil
 //     cuts its whole content rectangle.
+//     Children are blended inside that picture, so a half-transparent child over a spot
+//     where no other child lies comes out somewhat darker than it would on screen.
 //   * not inverted: children are cut to the bounding rectangle of the stencil's shapes on
 //     screen, not to the shapes themselves.
-// The stencil is owned by this node but is not one of its children: it is never drawn,
-// and its own actions and timers do not run.
+// The rectangle is never inverted. The stencil is owned by this node but is not one of
+// its children: it is never drawn, and its own actions and timers do not run. The
+// off-screen picture belongs to the renderer that drew it; it is let go when the node
+// leaves the running scene or is destroyed, so renderers outlive the nodes they draw.
 #include <memory>
 
 #include "engine/nodes/Node.h"

@@ -74,6 +74,7 @@ TEST(BitmapFontParse, DamagedInputGivesASoundResult) {
       {"glyph without advance", tinyWith("xoffset=1 yoffset=2 xadvance=6", "xoffset=1 yoffset=2"), true, 3, 1},
       {"truncated glyph line", tinyWith("char id=66 x=8 y=0 width=5 height=8 xoffset=1 yoffset=2 xadvance=6 page=0", "char id=66 x=8 y="), true, 3, 1},
       {"truncated kerning line", tinyWith("amount=-1", "amount="), true, 4, 1},
+      {"exporter extras", tinyWith("char id=66 x=8", "char id=66 letter=\"\"\" stray x=8"), true, 4, 0},
       {"no final newline", std::string(kTinyFnt).substr(0, std::string(kTinyFnt).size() - 1), true, 4, 0},
   };
   for (const Case& c : cases) {
