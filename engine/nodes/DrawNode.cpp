@@ -99,7 +99,8 @@ void DrawNode::drawPolygon(const std::vector<Vec2>& corners, Color4F fill, float
   if (idx.empty()) return;
   Color4B c = toBytes(fill);
   if (c.a > 0)
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) addTriangle(corners[idx[i]], corners[idx[i + 1]], corners[idx[i + 2]], c);
+    for (size_t i = 0; i + 2 < idx.size(); i += 3)
+      addTriangle(corners[idx[i]], corners[idx[i + 1]], corners[idx[i + 2]], c);
   if (borderWidth > 0)
     for (size_t i = 0; i < corners.size(); ++i)
       drawSegment(corners[i], corners[(i + 1) % corners.size()], borderWidth / 2, border);

@@ -143,3 +143,41 @@ TEST(ClippingNode, OffScreenPictureIsMadeOnceAndNotWithoutDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClippingNodeOnScreen, HolesFollowTheScreenFitting) {
+  // A 40 x 40 design shown on an 80 x 60 frame: scale 1.5, bars of 10 pixels left and right.
+  ASSERT_EQ(SDL_Init(0), 0);
+  auto& director = eng::Director::instance();
+  eng::Size oldFrame = director.frameSize(), oldDesign = director.designSize();
+  director.setFrameSize(80, 60);
+  director.setDesignResolution(40, 40);
+  auto renderer = eng::createSoftwareRenderer(80, 60);
+  ASSERT_NE(renderer, nullptr);
+  {
+    auto* scene = eng::Scene::create();
+    scene->addChild(eng::LayerColor::create({255, 0, 0, 255}, 40, 40));
+    auto* holes = eng::DrawNode::create();
+    holes->drawDot({30, 10}, 5, {1, 1, 1, 1});
+    auto* clip = eng::ClippingNode::create(holes);
+    clip->setInverted(true);
+    clip->addChild(eng::LayerColor::create({0, 0, 0, 160}, 40, 40));
+    scene->addChild(clip);
+    director.runWithScene(scene);
+    director.drawFrame(*renderer);
+    eng::Image img;
+    ASSERT_TRUE(renderer->readPixels(img));
+    auto red = [&](int px, int py) { return (img.pixels[static_cast<size_t>(py) * 80 + px] >> 16) & 0xFF; };
+    // Design (30, 10) is pixel (10 + 45, 60 - 15).
+    EXPECT_GE(red(55, 45), 250);
+    EXPECT_LT(red(25, 15), 110);  // design (10, 30): under the veil
+    EXPECT_EQ(red(5, 30), 0);     // the bar beside the design area stays black
+    director.reset();
+  }
+  renderer.reset();
+  director.setDesignResolution(oldDesign.width, oldDesign.height);
+  director.setFrameSize(oldFrame.width, oldFrame.height);
+}
+
+}  // namespace
