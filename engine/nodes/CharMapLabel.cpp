@@ -25,6 +25,8 @@ CharMapLabel* CharMapLabel::create(const std::string& text, const std::string& i
     l->cellH_ = cellHeight;
     l->columns_ = l->texture_->width() / cellWidth;
     l->capacity_ = l->columns_ * (l->texture_->height() / cellHeight);
+    if (l->capacity_ == 0)
+      log("CharMapLabel: \"%s\": cells of %dx%d do not fit the picture", imageFile.c_str(), cellWidth, cellHeight);
   }
   l->text_ = text;
   l->relayout();
@@ -44,7 +46,7 @@ void CharMapLabel::relayout() {
     int cell = static_cast<int>(c) - firstChar_;
     if (cell >= 0 && cell < capacity_) {
       cells_.push_back(cell);
-    } else if (texture_ && reported_.insert(c).second) {
+    } else if (capacity_ > 0 && reported_.insert(c).second) {
       log("CharMapLabel: \"%s\" has no cell for character %d", imageFile_.c_str(), static_cast<int>(c));
     }
   }

@@ -44,7 +44,11 @@ TEST_F(CharMapLabelTest, MissingPictureOrBadCellsShowNothing) {
     nodetest::drawFlat(l, recorder);
   }
   EXPECT_TRUE(recorder.quads.empty());
-  EXPECT_GE(logs.lines.size(), 2u);
+  // One line for each cause, none for every character.
+  EXPECT_EQ(logs.count("none.png"), 1);
+  EXPECT_EQ(logs.count("bad cell size"), 1);
+  EXPECT_EQ(logs.count("do not fit"), 1);
+  EXPECT_EQ(logs.count("no cell"), 0);
 }
 
 }  // namespace
