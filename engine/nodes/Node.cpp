@@ -51,6 +51,11 @@ Node::~Node() {
 
 void Node::trackAsOrphan() { orphans().insert(this); }
 
+void Node::holdOutsideTree(Node* n, bool hold) {
+  if (hold) orphans().erase(n);
+  else orphans().insert(n);
+}
+
 void Node::destroyOrphans() {
   // Destroying one node may destroy others (its children), so re-check membership.
   while (true) {

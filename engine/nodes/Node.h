@@ -163,6 +163,10 @@ class Node {
 
  protected:
   void trackAsOrphan();
+  // For a node that owns another node outside its child list (a clipping node's stencil):
+  // hold=true keeps a detached node from being destroyed at the end of the frame (the
+  // owner deletes it); hold=false hands it back to that end-of-frame destruction.
+  static void holdOutsideTree(Node* n, bool hold);
   void setRunningRecursive(bool running);
 
   Node* parent_ = nullptr;
