@@ -404,15 +404,13 @@ void ParticleSystem::update(float dt) {
   }
 
   if (active_) {
-    emitCounter_ += dt * rate_;
+    // Capped at a pool's worth, so an absurd rate cannot overflow the count.
+    emitCounter_ = std::min(emitCounter_ + dt * rate_, static_cast<float>(config_.maxParticles) + 1);
     // The small slack absorbs rounding, so a rate of 60 gives one particle a step.
     auto due = static_cast<size_t>(emitCounter_ + 1e-4f);
     emitCounter_ -= static_cast<float>(due);
-    size_t room = static_cast<size_t>(config_.maxParticles) - particles_.size();
-    if (due > room) {
-      due = room;
-      emitCounter_ = 0;  // a full pool does not bank particles for later
-    }
+    // What does not fit a full pool is dropped, not saved for later.
+    due = std::min(due, static_cast<size_t>(config_.maxParticles) - particles_.size());
     Vec2 origin = due ? nodeToParent().apply({0, 0}) : Vec2{};
     for (size_t i = 0; i < due; ++i) emit(origin);
     elapsed_ += dt;

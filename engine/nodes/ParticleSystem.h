@@ -114,7 +114,7 @@ class ParticleSystem : public Node {
   void setDuration(float seconds) { config_.duration = seconds; }
   void setLife(float seconds) { config_.life = seconds; }
   void setLifeVar(float seconds) { config_.lifeVar = seconds; }
-  void setEmissionRate(float perSecond) { rate_ = perSecond < 0 ? 0 : perSecond; }
+  void setEmissionRate(float perSecond) { rate_ = perSecond > 0 ? perSecond : 0; }
   float getEmissionRate() const { return rate_; }
   void setBlendMode(BlendMode b) { config_.blend = b; }
   // False (picture unchanged) when the image cannot be had.

@@ -118,19 +118,20 @@ TEST_F(ParticleTest, ReadsEveryKeyOfAParticlePlist) {
 }
 
 TEST_F(ParticleTest, DamagedFilesGiveNothingOrDefaults) {
-  const std::string notPlist = "<html><body>hello</body></html>";
+  const int dflt = ParticleConfig{}.maxParticles;
   struct Case {
     const char* name;
     std::string content;
     bool readable;
     const char* logged;  // part of a log line expected
+    int maxParticles;
   };
   const Case cases[] = {
-      {"empty file", "", false, "empty"},
-      {"not xml", "maxParticles = 10", false, "not a plist"},
-      {"xml but not a plist", notPlist, false, "not a plist"},
-      {"a plist array", "<plist><array><integer>1</integer></array></plist>", false, "not a plist"},
-      {"cut short", plist({{"maxParticles", "<integer>5</integer>"}}).substr(0, 150), false, "not a plist"},
+      {"empty file", "", false, "empty", 0},
+      {"not xml", "maxParticles = 10", false, "not a plist", 0},
+      {"xml but not a plist", "<html><body>hello</body></html>", false, "not a plist", 0},
+      {"a plist array", "<plist><array><integer>1</integer></array></plist>", false, "not a plist", 0},
+      {"cut short", plist({{"maxParticles", "<integer>5</integer>"}}).substr(0, 150), false, "not a plist", 0},
       {"wrong types",
        plist({{"maxParticles", "<string>lots</string>"},
               {"angle", "<true/>"},
@@ -138,10 +139,12 @@ TEST_F(ParticleTest, DamagedFilesGiveNothingOrDefaults) {
               {"particleLifespan", "<real>nan</real>"},
               {"textureFileName", "<integer>3</integer>"},
               {"emitterType", "<integer>7</integer>"}}),
-       true, "\"maxParticles\" is not a number"},
-      {"numbers written as strings", plist({{"maxParticles", "<string> 7 </string>"}}), true, ""},
-      {"out of range", plist({{"maxParticles", "<integer>99999999</integer>"}}), true, "out of range"},
-      {"a dict with no keys", plist({}), true, ""},
+       true, "\"maxParticles\" is not a number", dflt},
+      {"numbers written as strings", plist({{"maxParticles", "<string> 7 </string>"}}), true, "", 7},
+      {"out of range",
+       plist({{"maxParticles", "<integer>99999999</integer>"}, {"emissionRate", "<real>1e30</real>"}}), true,
+       "out of range", ParticleConfig::kMaxParticlesLimit},
+      {"a dict with no keys", plist({}), true, "", dflt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,16 +158,13 @@ TEST_F(ParticleTest, DamagedFilesGiveNothingOrDefaults) {
     if (!ps) continue;
     const ParticleConfig& got = ps->getConfig();
     const ParticleConfig fresh;
+    EXPECT_EQ(got.maxParticles, c.maxParticles);
     EXPECT_FLOAT_EQ(got.angle, fresh.angle);
     EXPECT_FLOAT_EQ(got.speed, fresh.speed);
     EXPECT_FLOAT_EQ(got.life, fresh.life);
     EXPECT_EQ(got.mode, ParticleConfig::Mode::Gravity);
     EXPECT_EQ(got.texture, "");
     EXPECT_EQ(ps->getTexture(), ParticleSystem::dotTexture());
-    int wantMax = std::string(c.name) == "numbers written as strings" ? 7
-                  : std::string(c.name) == "out of range"             ? ParticleConfig::kMaxParticlesLimit
-                                                                      : fresh.maxParticles;
-    EXPECT_EQ(got.maxParticles, wantMax);
     // Still a working system.
     scene_->addChild(ps);
     steps(10);
