@@ -34,6 +34,11 @@ const Texture* TextureCache::get(const std::string& name) {
   return add(name, img);
 }
 
+const Texture* TextureCache::find(const std::string& name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
 const Texture* TextureCache::add(const std::string& name, const Image& image) {
   if (!renderer_) return nullptr;
   auto tex = renderer_->createTexture(image);

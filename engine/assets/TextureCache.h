@@ -28,6 +28,8 @@ class TextureCache {
 
   // Loads once and keeps it; nullptr (and a log line) when missing or damaged.
   const Texture* get(const std::string& name);
+  // The texture registered under a name, without trying to load it.
+  const Texture* find(const std::string& name) const;
   // Registers a texture made at run time under a name.
   const Texture* add(const std::string& name, const Image& image);
   void remove(const std::string& name);
