@@ -80,37 +80,49 @@ void banner(Out& out) {
 }
 
 void ceiling(Out& out) {
-  // The ceiling the board hangs from; its bottom edge is row 0's top line.
+  // The reef ledge the board hangs from; its bottom edge is row 0's top line, and
+  // it is tall so that no bare edge shows however far the board is lowered.
   Canvas c(576, 480);
   cairo_t* cr = c.cr();
   Rng rng(41);
-  cairo_move_to(cr, 0, 0);
-  cairo_line_to(cr, 576, 0);
-  cairo_line_to(cr, 576, 468);
-  for (int x = 576; x >= 0; x -= 16) cairo_line_to(cr, x, 468 + 6 * std::sin(x * 0.09));
-  cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 480);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.2, 0.32);
-  cairo_pattern_add_color_stop_rgb(p, 0.85, 0.36, 0.4, 0.55);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.5, 0.55, 0.7);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 470);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.12, 0.16, 0.36);
+  cairo_pattern_add_color_stop_rgb(p, 0.8, 0.3, 0.3, 0.58);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.46, 0.42, 0.7);
+  cairo_rectangle(cr, 0, 0, 576, 470);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  for (int i = 0; i < 40; ++i) {
-    double x = rng.range(0, 576), y = rng.range(0, 440);
-    cairo_arc(cr, x, y, rng.range(6, 22), 0, 2 * kPi);
-    setColor(cr, rgb255(70, 80, 110), 0.35);
+  // Boulders in the rock face, lighter towards the bottom.
+  for (int i = 0; i < 60; ++i) {
+    double y = rng.range(0, 450), x = rng.range(-20, 596);
+    rock(cr, x, y + 30, rng.range(40, 110), rng.range(24, 50), mix(rgb255(50, 56, 100), rgb255(120, 110, 170), y / 450));
+  }
+  // Corals and sponges growing down from the ledge.
+  for (int x = 6; x < 576; x += 34) {
+    double len = rng.range(10, 26);
+    RGB col = (x / 34) % 3 == 0 ? pal::coral : (x / 34) % 3 == 1 ? rgb255(255, 180, 70) : rgb255(200, 110, 230);
+    roundRect(cr, x + rng.range(0, 10), 458, 9, len, 4.5);
+    setColor(cr, col);
     cairo_fill(cr);
   }
-  // A band of coral along the lower edge.
-  for (int x = 0; x < 576; x += 24) {
-    cairo_arc(cr, x + 12, 466, 10, 0, kPi);
-    setColor(cr, (x / 24) % 2 ? pal::coral : rgb255(255, 180, 80));
-    cairo_fill(cr);
+  for (int i = 0; i < 8; ++i) {
+    double x = rng.range(20, 556);
+    cairo_save(cr);
+    cairo_translate(cr, x, 470);
+    cairo_scale(cr, 1, -1);
+    kelp(cr, 0, 0, rng.range(14, 26), rng.range(-4, 4), pal::kelp);
+    cairo_restore(cr);
   }
-  cairo_rectangle(cr, 0, 458, 576, 8);
-  setColor(cr, rgb255(255, 236, 170));
+  // The ledge's lip.
+  cairo_move_to(cr, 0, 462);
+  for (int x = 0; x <= 576; x += 12) cairo_line_to(cr, x, 464 + 3 * std::sin(x * 0.11));
+  cairo_line_to(cr, 576, 472);
+  cairo_line_to(cr, 0, 472);
+  cairo_close_path(cr);
+  setColor(cr, rgb255(255, 226, 160));
   cairo_fill(cr);
+  for (int i = 0; i < 10; ++i) shell(cr, rng.range(20, 556), 468, rng.range(10, 16), rgb255(255, 210, 200));
   out.png("GameMain/GameMain_Top.png", c);
 }
 

@@ -119,10 +119,18 @@ void levelButton(Out& out, const std::string& file, int w, int h, RGB base, bool
   cairo_arc(cr, cx, cy + 2.5, r + 2, 0, 2 * kPi);
   cairo_set_source_rgba(cr, 0, 0, 0.1, 0.3);
   cairo_fill(cr);
-  cairo_arc(cr, cx, cy, r + 2, 0, 2 * kPi);
-  setColor(cr, locked ? rgb255(200, 205, 215) : rgb255(255, 250, 235));
+  // A scalloped shell rim around a glossy pearl.
+  RGB rim = locked ? rgb255(200, 205, 215) : rgb255(255, 246, 222);
+  for (int i = 0; i < 14; ++i) {
+    double a = i * 2 * kPi / 14;
+    cairo_arc(cr, cx + (r - 1) * std::cos(a), cy + (r - 1) * std::sin(a), r * 0.2, 0, 2 * kPi);
+    setColor(cr, darker(rim, 0.25));
+    cairo_fill(cr);
+  }
+  cairo_arc(cr, cx, cy, r + 0.5, 0, 2 * kPi);
+  setColor(cr, rim);
   cairo_fill(cr);
-  glossyBall(cr, cx, cy, r - 1, locked ? rgb255(120, 130, 150) : base);
+  glossyBall(cr, cx, cy, r - 3, locked ? rgb255(120, 130, 150) : base);
   if (locked) {
     drawLock(cr, cx, cy + 1, r * 1.0);
   } else if (boss) {
@@ -144,7 +152,8 @@ void areaMark(Out& out, int n) {
     cairo_move_to(cr, 65, 55);
     cairo_line_to(cr, 65 + s * 60, 30);
     setColor(cr, rgb255(120, 124, 140));
-    cairo_set_dash(cr, (const double[]){7, 3}, 2, 0);
+    const double dash[] = {7, 3};
+    cairo_set_dash(cr, dash, 2, 0);
     cairo_stroke(cr);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
