@@ -61,7 +61,7 @@ void mapStrip(Out& out, int n) {
       }
       break;
     case 1:  // coral reef
-      for (int i = 0; i < 9; ++i) {
+      for (int i = 0; i < 16; ++i) {
         double x = rng.range(30, MW - 30), y = rng.range(lo + 80, hi);
         sandPatch(cr, x, y, 60, 24, pal::sandDark);
         if (i % 3 == 0) fanCoral(cr, x, y, rng.range(30, 50), rgb255(255, 150, 70));
@@ -69,18 +69,23 @@ void mapStrip(Out& out, int n) {
       }
       break;
     case 2:  // kelp forest
-      for (int i = 0; i < 16; ++i) {
+      for (int i = 0; i < 28; ++i) {
         double x = rng.range(20, MW - 20), y = rng.range(lo + 120, hi);
         kelp(cr, x, y, rng.range(60, 120), rng.range(-15, 15), mix(pal::kelp, pal::kelpDark, rng.unit()));
       }
       for (int i = 0; i < 5; ++i) rock(cr, rng.range(40, MW - 40), rng.range(lo + 40, hi), rng.range(60, 100), rng.range(30, 50), rgb255(110, 130, 140));
       break;
     default:  // rocky deep
-      for (int i = 0; i < 10; ++i)
+      for (int i = 0; i < 14; ++i)
         rock(cr, rng.range(40, MW - 40), rng.range(lo + 50, hi), rng.range(60, 130), rng.range(30, 70), rgb255(90, 100, 130));
-      for (int i = 0; i < 8; ++i)
+      for (int i = 0; i < 14; ++i)
         coral(cr, rng.range(30, MW - 30), rng.range(lo + 70, hi), rng.range(40, 70), rgb255(120, 220, 230), rng);
       break;
+  }
+  for (int i = 0; i < 8; ++i) {
+    double x = rng.range(30, MW - 30), y = rng.range(lo, hi);
+    if (i % 2) shell(cr, x, y, rng.range(12, 20), rgb255(255, 225, 205));
+    else starfish(cr, x, y, rng.range(14, 24), (i % 4) ? rgb255(250, 120, 80) : rgb255(255, 200, 60), rng.unit());
   }
   for (int i = 0; i < 3; ++i)
     fishSilhouette(cr, rng.range(60, MW - 60), rng.range(lo, hi), rng.range(20, 36), (i % 2) ? 1 : -1, rgb255(10, 50, 100), 0.25);
