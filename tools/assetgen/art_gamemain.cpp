@@ -1,0 +1,490 @@
+// The play scene's pieces (banner, ceiling, launcher, aim, dead line, item
+// buttons, flying pickups, beam) and every caption image. Captions are English
+// only: one picture serves every language.
+#include <cmath>
+#include <string>
+
+#include "art_scenery.h"
+
+using namespace art;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void sidePillar(Out& out) {
+  // Thin coral column at each side of the board; symmetric, since both sides use it.
+  Canvas c(24, 864);
+  cairo_t* cr = c.cr();
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 24, 0);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.22, 0.3);
+  cairo_pattern_add_color_stop_rgb(p, 0.5, 1.0, 0.55, 0.55);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.55, 0.22, 0.3);
+  roundRect(cr, 3, 0, 18, 864, 8);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  for (int y = 14; y < 864; y += 28) {
+    cairo_arc(cr, 12, y, 4, 0, 2 * kPi);
+    setColor(cr, rgb255(255, 200, 190), 0.8);
+    cairo_fill(cr);
+    cairo_arc(cr, 12, y + 14, 2, 0, 2 * kPi);
+    setColor(cr, rgb255(140, 40, 60), 0.6);
+    cairo_fill(cr);
+  }
+  out.png("GameMain/GameMain_FG.png", c);
+}
+
+void banner(Out& out) {
+  // 480 x 100: level badge at x 82, coin counter at 157, score box at 406 (counters
+  // at 34 from the bottom), target caption at (277, 60).
+  Canvas c(480, 100);
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, 480, 0);
+  cairo_line_to(cr, 480, 80);
+  cairo_curve_to(cr, 400, 96, 320, 100, 240, 100);
+  cairo_curve_to(cr, 160, 100, 80, 96, 0, 80);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 100);
+  cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.25, 0.5, 0.95);
+  cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.45, 0.75, 0.95);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 4);
+  setColor(cr, pal::panelEdge);
+  cairo_stroke(cr);
+  // Slots (y in image rows: 100 - 34 = 66 is the counters' line).
+  auto slot = [&](double cx, double w) {
+    roundRect(cr, cx - w / 2, 52, w, 28, 14);
+    cairo_set_source_rgba(cr, 0, 0.08, 0.2, 0.6);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
+    cairo_stroke(cr);
+  };
+  slot(82, 50);
+  slot(165, 66);
+  slot(406, 120);
+  drawStar(cr, 46, 66, 13, true);
+  drawCoin(cr, 124, 66, 12);
+  // Little corals hanging on the rim.
+  for (int i = 0; i < 6; ++i) {
+    double x = 20 + i * 88;
+    cairo_arc(cr, x, 10, 5, 0, 2 * kPi);
+    setColor(cr, i % 2 ? pal::coral : rgb255(255, 200, 80), 0.9);
+    cairo_fill(cr);
+  }
+  out.png("GameMain/GameMain_Banner.png", c);
+}
+
+void ceiling(Out& out) {
+  // The reef ledge the board hangs from; its bottom edge is row 0's top line, and
+  // it is tall so that no bare edge shows however far the board is lowered.
+  Canvas c(576, 480);
+  cairo_t* cr = c.cr();
+  Rng rng(41);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 470);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.12, 0.16, 0.36);
+  cairo_pattern_add_color_stop_rgb(p, 0.8, 0.3, 0.3, 0.58);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.46, 0.42, 0.7);
+  cairo_rectangle(cr, 0, 0, 576, 470);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  // Boulders in the rock face, lighter towards the bottom.
+  for (int i = 0; i < 60; ++i) {
+    double y = rng.range(0, 450), x = rng.range(-20, 596);
+    rock(cr, x, y + 30, rng.range(40, 110), rng.range(24, 50), mix(rgb255(50, 56, 100), rgb255(120, 110, 170), y / 450));
+  }
+  // Corals and sponges growing down from the ledge.
+  for (int x = 6; x < 576; x += 34) {
+    double len = rng.range(10, 26);
+    RGB col = (x / 34) % 3 == 0 ? pal::coral : (x / 34) % 3 == 1 ? rgb255(255, 180, 70) : rgb255(200, 110, 230);
+    roundRect(cr, x + rng.range(0, 10), 458, 9, len, 4.5);
+    setColor(cr, col);
+    cairo_fill(cr);
+  }
+  for (int i = 0; i < 8; ++i) {
+    double x = rng.range(20, 556);
+    cairo_save(cr);
+    cairo_translate(cr, x, 470);
+    cairo_scale(cr, 1, -1);
+    kelp(cr, 0, 0, rng.range(14, 26), rng.range(-4, 4), pal::kelp);
+    cairo_restore(cr);
+  }
+  // The ledge's lip.
+  cairo_move_to(cr, 0, 462);
+  for (int x = 0; x <= 576; x += 12) cairo_line_to(cr, x, 464 + 3 * std::sin(x * 0.11));
+  cairo_line_to(cr, 576, 472);
+  cairo_line_to(cr, 0, 472);
+  cairo_close_path(cr);
+  setColor(cr, rgb255(255, 226, 160));
+  cairo_fill(cr);
+  for (int i = 0; i < 10; ++i) shell(cr, rng.range(20, 556), 468, rng.range(10, 16), rgb255(255, 210, 200));
+  out.png("GameMain/GameMain_Top.png", c);
+}
+
+void deadLine(Out& out) {
+  Canvas c(432, 10);
+  cairo_t* cr = c.cr();
+  for (int x = 0; x < 432; x += 24) {
+    roundRect(cr, x + 2, 2, 16, 6, 3);
+    setColor(cr, rgb255(255, 70, 70), 0.9);
+    cairo_fill(cr);
+  }
+  out.png("GameMain/GameMain_Line.png", c);
+  Canvas b(40, 40);
+  cr = b.cr();
+  rock(cr, 20, 38, 38, 30, rgb255(140, 120, 130));
+  glossyBall(cr, 20, 20, 9, rgb255(255, 70, 70));
+  out.png("GameMain/GameMain_Line_Base.png", b);
+}
+
+void launcher(Out& out) {
+  // The bubble rests at 0.428 of the height from the bottom (row 57 of 100).
+  Canvas c(110, 100);
+  cairo_t* cr = c.cr();
+  double cx = 55, cy = 57;
+  // Shell base.
+  cairo_move_to(cr, 8, 98);
+  cairo_curve_to(cr, 10, 66, 100, 66, 102, 98);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 66, 0, 98);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.8, 0.6);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.8, 0.45, 0.3);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 2);
+  setColor(cr, rgb255(130, 60, 40));
+  cairo_stroke(cr);
+  for (int i = 1; i < 7; ++i) {
+    cairo_move_to(cr, cx, 98);
+    cairo_line_to(cr, 8 + i * 94 / 7.0, 74);
+  }
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  // Ring that holds the bubble.
+  cairo_arc(cr, cx, cy, 29, 0, 2 * kPi);
+  cairo_set_line_width(cr, 6);
+  setColor(cr, rgb255(255, 236, 170));
+  cairo_stroke(cr);
+  cairo_arc(cr, cx, cy, 32, 0, 2 * kPi);
+  cairo_set_line_width(cr, 1.5);
+  setColor(cr, rgb255(150, 90, 20));
+  cairo_stroke(cr);
+  for (int i = 0; i < 8; ++i) {
+    double a = i * kPi / 4;
+    cairo_arc(cr, cx + 29 * std::cos(a), cy + 29 * std::sin(a), 2.5, 0, 2 * kPi);
+    setColor(cr, pal::gold);
+    cairo_fill(cr);
+  }
+  out.png("GameMain/GameMain_Launcher.png", c);
+}
+
+void aim(Out& out) {
+  // White so that the game's tint shows the loaded colour.
+  Canvas c(28, 64);
+  cairo_t* cr = c.cr();
+  for (int i = 0; i < 4; ++i) {
+    double y = 58 - i * 12;
+    cairo_arc(cr, 14, y, 3.5 - i * 0.3, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6 + i * 0.1);
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, 14, 1);
+  cairo_line_to(cr, 26, 18);
+  cairo_line_to(cr, 14, 13);
+  cairo_line_to(cr, 2, 18);
+  cairo_close_path(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.8);
+  cairo_stroke(cr);
+  out.png("GameMain/GameMain_Aim.png", c);
+}
+
+void items(Out& out) {
+  {
+    Canvas c(72, 72);
+    cairo_t* cr = c.cr();
+    cairo_arc(cr, 36, 36, 34, 0, 2 * kPi);
+    setColor(cr, rgb255(255, 240, 200));
+    cairo_fill(cr);
+    cairo_arc(cr, 36, 36, 31, 0, 2 * kPi);
+    setColor(cr, rgb255(120, 30, 10));
+    cairo_fill(cr);
+    drawFireball(cr, 36, 36, 27);
+    out.png("GameMain/GameMain_FireBall.png", c);
+  }
+  {
+    Canvas c(72, 72);
+    cairo_t* cr = c.cr();
+    cairo_arc(cr, 36, 36, 34, 0, 2 * kPi);
+    setColor(cr, rgb255(255, 240, 200));
+    cairo_fill(cr);
+    drawWaveIcon(cr, 36, 36, 31);
+    out.png("GameMain/GameMain_Wave.png", c);
+  }
+  {
+    Canvas c(30, 30);
+    cairo_t* cr = c.cr();
+    glossyBall(cr, 15, 15, 13.5, rgb255(255, 236, 120));
+    out.png("GameMain/GameMain_Count.png", c);
+  }
+  {
+    Canvas c(64, 64);
+    roundButton(c.cr(), 64, 64, pal::buttonBlue, Icon::Pause);
+    out.png("GameMain/Btn_Pause.png", c);
+  }
+  {
+    Canvas c(44, 44);
+    drawClock(c.cr(), 22, 22, 20);
+    out.png("GameMain/GameMain_Limit_Time.png", c);
+  }
+  {
+    Canvas c(44, 44);
+    cairo_t* cr = c.cr();
+    glossyBall(cr, 16, 26, 13, bubbleColor(2).base);
+    glossyBall(cr, 28, 26, 13, bubbleColor(1).base);
+    glossyBall(cr, 22, 16, 13, bubbleColor(7).base);
+    out.png("GameMain/GameMain_Limit_Bubble.png", c);
+  }
+  {
+    Canvas c(32, 32);
+    drawCoin(c.cr(), 16, 16, 15);
+    out.png("GameMain/GameMain_Coin.png", c);
+  }
+  {
+    Canvas c(40, 40);
+    drawChest(c.cr(), 20, 20, 38);
+    out.png("GameMain/GameMain_Box.png", c);
+  }
+  {
+    Canvas c(48, 48);
+    glow(c.cr(), 24, 24, 24, rgb255(255, 240, 140), 0.8);
+    drawKey(c.cr(), 24, 24, 40, 0.6);
+    out.png("GameMain/GameMain_Key.png", c);
+  }
+}
+
+void skull(Out& out) {
+  Canvas c(64, 64);
+  cairo_t* cr = c.cr();
+  glow(cr, 32, 32, 32, rgb255(200, 40, 60), 0.7);
+  double s = 52, cx = 32, cy = 32;
+  cairo_arc(cr, cx, cy - 0.08 * s, 0.42 * s, 0, 2 * kPi);
+  roundRect(cr, cx - 0.25 * s, cy + 0.1 * s, 0.5 * s, 0.32 * s, 0.08 * s);
+  setColor(cr, rgb255(250, 248, 240));
+  cairo_fill(cr);
+  cairo_arc(cr, cx - 0.17 * s, cy - 0.04 * s, 0.12 * s, 0, 2 * kPi);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx + 0.17 * s, cy - 0.04 * s, 0.12 * s, 0, 2 * kPi);
+  setColor(cr, rgb255(40, 10, 20));
+  cairo_fill(cr);
+  cairo_move_to(cr, cx, cy + 0.08 * s);
+  cairo_line_to(cr, cx - 0.06 * s, cy + 0.18 * s);
+  cairo_line_to(cr, cx + 0.06 * s, cy + 0.18 * s);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 2);
+  for (int i = -1; i <= 1; ++i) {
+    cairo_move_to(cr, cx + i * 5, cy + 0.28 * s);
+    cairo_line_to(cr, cx + i * 5, cy + 0.42 * s);
+  }
+  cairo_stroke(cr);
+  out.png("GameMain/GameMain_Skull.png", c);
+}
+
+void laserBeam(Out& out) {
+  // Stretched along x by the game; the glow runs across y.
+  Canvas c(64, 28);
+  cairo_t* cr = c.cr();
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 28);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.2, 0.6, 0);
+  cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 0.3, 0.7, 0.7);
+  cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 0.3, 0.7, 0.7);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.2, 0.6, 0);
+  cairo_rectangle(cr, 0, 0, 64, 28);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  out.png("GameMain/GameMain_Laser.png", c);
+}
+
+void tutorialPieces(Out& out) {
+  {
+    Canvas c(40, 56);
+    cairo_t* cr = c.cr();
+    arrowPath(cr, 20, 28, 52, 36, kPi / 2);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 56);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 0.6);
+    cairo_pattern_add_color_stop_rgb(p, 1, 1, 0.7, 0.1);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, rgb255(150, 80, 0));
+    cairo_stroke(cr);
+    out.png("GameMain/GameMain_Arrow.png", c);
+  }
+  {
+    // A tapping hand with ripples.
+    Canvas c(72, 80);
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 2; ++i) {
+      cairo_arc(cr, 26, 16, 10 + i * 7, 0, 2 * kPi);
+      cairo_set_line_width(cr, 2);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.8 - i * 0.3);
+      cairo_stroke(cr);
+    }
+    roundRect(cr, 20, 12, 13, 40, 6.5);
+    roundRect(cr, 20, 40, 40, 36, 12);
+    setColor(cr, rgb255(255, 226, 196));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, rgb255(150, 90, 60));
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) {
+      cairo_move_to(cr, 36 + i * 8, 44);
+      cairo_line_to(cr, 36 + i * 8, 54);
+    }
+    cairo_stroke(cr);
+    out.png("GameMain/GameMain_Course.png", c);
+  }
+  {
+    Canvas c(64, 64);
+    roundButton(c.cr(), 64, 64, pal::buttonOrange, Icon::Pause);
+    glow(c.cr(), 32, 32, 32, rgb255(255, 255, 200), 0.25);
+    out.png("GameMain/GameMain_Course_Pause.png", c);
+  }
+  {
+    // A coral tower, drawn for side decoration.
+    Canvas c(80, 200);
+    cairo_t* cr = c.cr();
+    Rng rng(3);
+    rock(cr, 40, 198, 76, 170, rgb255(150, 110, 120));
+    coral(cr, 40, 60, 80, pal::coral, rng);
+    for (int i = 0; i < 6; ++i) {
+      cairo_arc(cr, rng.range(20, 60), rng.range(80, 190), rng.range(3, 6), 0, 2 * kPi);
+      setColor(cr, rgb255(60, 40, 50), 0.5);
+      cairo_fill(cr);
+    }
+    out.png("GameMain/GameMain_Tower.png", c);
+  }
+  {
+    // Help picture for the controls: a finger tapping above the launcher.
+    Canvas c(96, 96);
+    cairo_t* cr = c.cr();
+    glossyBall(cr, 48, 78, 15, bubbleColor(1).base);
+    colorSymbol(cr, 1, 48, 78, 14);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+      cairo_arc(cr, 48 + i * 7, 58 - i * 12, 2.5, 0, 2 * kPi);
+      setColor(cr, pal::white, 0.9);
+      cairo_fill(cr);
+    }
+    cairo_arc(cr, 78, 12, 8, 0, 2 * kPi);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, pal::white);
+    cairo_stroke(cr);
+    roundRect(cr, 73, 10, 10, 30, 5);
+    roundRect(cr, 72, 32, 22, 28, 8);
+    setColor(cr, rgb255(255, 226, 196));
+    cairo_fill_preserve(cr);
+    setColor(cr, rgb255(150, 90, 60));
+    cairo_stroke(cr);
+    out.png("GameMain_Control.png", c);
+  }
+}
+
+void resultStars(Out& out) {
+  Canvas l(80, 80), d(80, 80);
+  glow(l.cr(), 40, 40, 40, rgb255(255, 240, 150), 0.5);
+  drawStar(l.cr(), 40, 40, 34, true);
+  drawStar(d.cr(), 40, 40, 34, false);
+  out.png("GameMain_Star_Light.png", l);
+  out.png("GameMain_Star_Dim.png", d);
+}
+
+struct Caption {
+  const char* file;
+  const char* text;
+  int w, h;
+  RGB top, bottom, outline;
+};
+
+void captions(Out& out) {
+  const RGB goldT = {1, 0.97, 0.55}, goldB = {1, 0.55, 0.05}, brown = {0.4, 0.14, 0.02};
+  const RGB blueT = {0.85, 1, 1}, blueB = {0.2, 0.7, 1}, navy = {0.02, 0.15, 0.4};
+  const RGB greenT = {0.9, 1, 0.6}, greenB = {0.2, 0.8, 0.2}, forest = {0.02, 0.3, 0.05};
+  const RGB redT = {1, 0.8, 0.7}, redB = {0.95, 0.15, 0.15}, wine = {0.35, 0.02, 0.05};
+  const RGB pinkT = {1, 0.85, 1}, pinkB = {0.9, 0.3, 0.9}, plum = {0.3, 0.02, 0.35};
+  const Caption list[] = {
+      {"GameMain/Txt_Ready.png", "Ready", 180, 60, blueT, blueB, navy},
+      {"GameMain/Txt_Go.png", "Go!", 110, 64, greenT, greenB, forest},
+      {"GameMain/Txt_Good.png", "Good", 170, 60, greenT, greenB, forest},
+      {"GameMain/Txt_Nice.png", "Nice", 160, 60, blueT, blueB, navy},
+      {"GameMain/Txt_Great.png", "Great", 180, 60, pinkT, pinkB, plum},
+      {"GameMain/Txt_Excellent.png", "Excellent", 220, 60, goldT, goldB, brown},
+      {"GameMain/Txt_Combo.png", "Combo", 150, 52, goldT, goldB, brown},
+      {"GameMain/Txt_TargetDone.png", "Target Done", 230, 56, greenT, greenB, forest},
+      {"GameMain/Txt_Fail.png", "Failed", 160, 60, redT, redB, wine},
+      {"GameMain/Txt_Blocked.png", "Blocked", 180, 52, {0.95, 0.95, 1}, {0.6, 0.62, 0.7}, wine},
+      {"GameMain/GameMain_Txt_Target.png", "Target", 110, 32, goldT, goldB, brown},
+      {"GameMain/GameMain_Txt_Score.png", "Score", 100, 32, goldT, goldB, brown},
+      {"Txt_BestScore.png", "Best", 130, 36, goldT, goldB, brown},
+      {"Txt_Porgress.png", "Progress", 170, 40, blueT, blueB, navy},
+      {"Txt_Score.png", "Score", 130, 36, goldT, goldB, brown},
+      {"Txt_Reward.png", "Reward", 130, 36, greenT, greenB, forest},
+      {"Txt_Title_Complete.png", "Level Complete", 320, 64, goldT, goldB, brown},
+      {"Txt_Title_GameOver.png", "Game Over", 300, 64, redT, redB, wine},
+      {"Txt_Title_Help.png", "Help", 220, 64, blueT, blueB, navy},
+      {"Txt_Title_Level.png", "Level", 220, 64, goldT, goldB, brown},
+      {"Txt_Title_Pause.png", "Paused", 240, 64, blueT, blueB, navy},
+      {"Txt_Title_Shop.png", "Shop", 220, 64, goldT, goldB, brown},
+  };
+  for (const auto& cap : list) {
+    Canvas c(cap.w, cap.h);
+    TextStyle st;
+    st.size = cap.h * 0.72;
+    st.top = cap.top;
+    st.bottom = cap.bottom;
+    st.outline = cap.outline;
+    st.outlineWidth = std::max(2.5, cap.h * 0.07);
+    fancyText(c.cr(), cap.text, cap.w / 2.0, cap.h / 2.0, cap.w - 4, st);
+    out.png(cap.file, c);
+  }
+}
+
+int generateGameMain(const assetgen::Context& ctx) {
+  Out out(ctx);
+  sidePillar(out);
+  banner(out);
+  ceiling(out);
+  deadLine(out);
+  launcher(out);
+  aim(out);
+  items(out);
+  skull(out);
+  laserBeam(out);
+  tutorialPieces(out);
+  resultStars(out);
+  return out.problems();
+}
+
+int generateCaptions(const assetgen::Context& ctx) {
+  Out out(ctx);
+  captions(out);
+  return out.problems();
+}
+
+assetgen::RegisterGenerator regMain("gameMain", generateGameMain);
+assetgen::RegisterGenerator regCaptions("captions", generateCaptions);
+
+}  // namespace
