@@ -22,10 +22,7 @@ const Texture* TextureCache::get(const std::string& name) {
   if (it != textures_.end()) return it->second.get();
   if (!renderer_) return nullptr;
   std::string bytes;
-  if (!FileUtils::instance().readFile(name, bytes)) {
-    log("TextureCache: no image \"%s\"", name.c_str());
-    return nullptr;
-  }
+  if (!FileUtils::instance().readFile(name, bytes)) return nullptr;  // the file layer logged why
   Image img;
   if (!decodeImage(bytes, img)) {
     log("TextureCache: cannot decode \"%s\"", name.c_str());

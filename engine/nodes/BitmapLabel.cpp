@@ -260,10 +260,7 @@ std::shared_ptr<BitmapFont> BitmapFontCache::get(const std::string& name) {
   // A font that failed stays failed (one log line, no re-reading every time).
   std::shared_ptr<BitmapFont>& slot = fonts_[name];
   std::string bytes;
-  if (!FileUtils::instance().readFile(name, bytes)) {
-    log("BitmapFont: no font file \"%s\"", name.c_str());
-    return nullptr;
-  }
+  if (!FileUtils::instance().readFile(name, bytes)) return nullptr;  // the file layer logged why
   auto font = std::make_shared<BitmapFont>();
   std::string why;
   if (!parseBitmapFont(bytes, font->data, &why)) {
