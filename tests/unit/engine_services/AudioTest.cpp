@@ -165,4 +165,19 @@ TEST_F(SdlAudioTest, MusicLoopsPausesResumesAndStops) {
   EXPECT_FALSE(audio_->isMusicPlaying());  // played once and ended
 }
 
+TEST(SdlAudioFallback, NoSoundDeviceGivesTheSilentBackEndAndOneLogLine) {
+  const char* d = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = d ? d : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::vector<std::string> lines;
+  auto old = eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  auto audio = eng::createSdlAudio();
+  eng::setLogSink(old);
+  if (saved.empty()) unsetenv("SDL_AUDIODRIVER");
+  else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  ASSERT_NE(dynamic_cast<eng::RecordingAudio*>(audio.get()), nullptr);
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_GT(audio->playEffect("audios/click.ogg"), 0);  // the game carries on, silent
+}
+
 }  // namespace
