@@ -161,7 +161,11 @@ TEST_F(SdlAudioTest, MusicLoopsPausesResumesAndStops) {
 
   audio_->playMusic("audios/tone.wav", false);
   EXPECT_TRUE(audio_->isMusicPlaying());
-  SDL_Delay(900);
+  for (int i = 0; i < 200 && Mix_GetMusicPosition(nullptr) <= 0.2; ++i) SDL_Delay(10);
+  EXPECT_GT(Mix_GetMusicPosition(nullptr), 0.2);
+  audio_->playMusic("audios/tone.wav", false);  // playing the same track again restarts it
+  EXPECT_LT(Mix_GetMusicPosition(nullptr), 0.1);
+  for (int i = 0; i < 300 && audio_->isMusicPlaying(); ++i) SDL_Delay(10);
   EXPECT_FALSE(audio_->isMusicPlaying());  // played once and ended
 }
 
