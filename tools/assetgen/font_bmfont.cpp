@@ -117,10 +117,13 @@ PlacedGlyph drawGlyph(FT_Face face, char32_t cp, const Style& st, double capTop)
   cairo_pattern_destroy(fill);
   cairo_destroy(cr);
   cairo_surface_flush(g.image.get());
-  g.xoffset = left;
+  // Outlines add width on both sides; spacing glyphs by it keeps neighbours' edges
+  // apart. Marks that sit on the previous glyph (no advance, like Thai vowels and tone
+  // marks) move back by the same amount so they stay over it.
+  const bool mark = advance <= 0;
+  g.xadvance = mark ? 0 : int(std::lround(advance + r));
+  g.xoffset = mark ? left - int(std::lround(r)) : left;
   g.yoffset = top;  // pixels above the baseline for now; turned into an offset from the line top below
-  // Outlines add width on both sides; spacing by it keeps neighbours' edges from overlapping.
-  g.xadvance = advance > 0 ? int(std::lround(advance + r)) : 0;
   return g;
 }
 

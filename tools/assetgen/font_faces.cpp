@@ -87,16 +87,13 @@ FaceSet::~FaceSet() {
   if (lib_) FT_Done_FreeType(lib_);
 }
 
-FT_Face FaceSet::faceFor(char32_t cp, Script* script) const {
+FT_Face FaceSet::faceFor(char32_t cp) const {
   Script order[3] = {Script::Latin, Script::Chinese, Script::Thai};
   if (isThai(cp)) order[0] = Script::Thai, order[2] = Script::Latin;
   else if (isCjk(cp)) order[0] = Script::Chinese, order[1] = Script::Latin;
   for (Script s : order) {
     FT_Face f = faces_[int(s)];
-    if (f && FT_Get_Char_Index(f, FT_ULong(cp)) != 0) {
-      if (script) *script = s;
-      return f;
-    }
+    if (f && FT_Get_Char_Index(f, FT_ULong(cp)) != 0) return f;
   }
   return nullptr;
 }

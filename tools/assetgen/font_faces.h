@@ -28,7 +28,7 @@ class FaceSet {
   // The face to draw a code point with: Thai and CJK ranges go to their own faces,
   // everything else to the Latin face, falling back to whichever face has the glyph.
   // nullptr when no face has it.
-  FT_Face faceFor(char32_t cp, Script* script = nullptr) const;
+  FT_Face faceFor(char32_t cp) const;
   FT_Face face(Script s) const { return faces_[int(s)]; }
   // Names of the faces, for the font files' info line.
   std::string description() const;

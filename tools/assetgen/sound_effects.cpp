@@ -385,6 +385,7 @@ struct Effect {
   const char* file;
   Mono (*render)();
   double rmsDb;  // loudest 50 ms window; loops sit lower, they play under everything
+  bool loop = false;
 };
 
 const Effect kEffects[] = {
@@ -423,11 +424,9 @@ const Effect kEffects[] = {
     {"fireball_shoot.ogg", fireballShoot, -14},
     {"bomb_shoot.ogg", bombShoot, -14},
     {"steel_shoot.ogg", steelShoot, -15},
-    {"fire_burning.ogg", fireBurning, -22},
-    {"fuse_burning.ogg", fuseBurning, -22},
+    {"fire_burning.ogg", fireBurning, -22, true},
+    {"fuse_burning.ogg", fuseBurning, -22, true},
 };
-
-bool isLoop(const Effect& e) { return e.render == fireBurning || e.render == fuseBurning; }
 
 int generateEffects(const Context& ctx) {
   std::string dir = ctx.outDir + "/audios";
@@ -436,7 +435,7 @@ int generateEffects(const Context& ctx) {
   int problems = 0;
   for (const Effect& e : kEffects) {
     Mono b = e.render();
-    if (!isLoop(e)) fadeEdges(b);  // a loop's ends already meet
+    if (!e.loop) fadeEdges(b);  // a loop's ends already meet
     std::string err = level(b, -3.0, e.rmsDb);
     if (err.empty()) err = writeOgg(dir + "/" + e.file, {&b});
     if (!err.empty()) {

@@ -75,7 +75,7 @@ Stereo background() {
       double pan = -0.6 + 1.2 * double(k) / double(c.pad.size() - 1);
       for (double detune : {0.996, 1.004})
         addTone(out, {.start = t, .dur = bar + 0.9, .f0 = midiHz(c.pad[k]) * detune, .wave = Wave::Saw, .amp = 0.035,
-                      .attack = 0.7, .release = 0.9, .cutoff0 = 1100, .cutoff1 = 700, .q = 0.6, .pan = pan * detune * 0.99});
+                      .attack = 0.7, .release = 0.9, .cutoff0 = 1100, .cutoff1 = 700, .q = 0.6, .pan = pan});
     }
     // Bass: root on the one, fifth on the four.
     addTone(out, {.start = t, .dur = beat * 2.8, .f0 = midiHz(c.bass), .wave = Wave::Triangle, .amp = 0.22, .attack = 0.02,

@@ -88,7 +88,7 @@ void renderTone(const Tone& t, size_t limit, Put put) {
   size_t s0 = toSamples(t.start), n = toSamples(t.dur);
   Filter f(Filter::Mode::Low);
   bool filtered = t.cutoff0 > 0;
-  double phase = t.phase, modPhase = 0;
+  double phase = 0, modPhase = 0;
   double glide = t.glide > 0 ? t.glide : t.dur;
   for (size_t i = 0; i < n && s0 + i < limit; ++i) {
     double time = double(i) / kRate;
@@ -261,6 +261,11 @@ void wrapTail(Stereo& b, double loopSeconds) {
 
 namespace {
 
+struct Level {
+  double peak = 0;
+  double loudest = 0;  // RMS of the loudest 50 ms window
+};
+
 Level measureSquares(const std::vector<const Mono*>& chans) {
   Level lv;
   size_t n = chans[0]->size();
@@ -290,8 +295,6 @@ std::string applyLevel(std::vector<Mono*> chans, double peakDb, double rmsDb) {
 }
 
 }  // namespace
-
-Level measure(const Mono& b) { return measureSquares({&b}); }
 
 std::string level(Mono& b, double peakDb, double rmsDb) { return applyLevel({&b}, peakDb, rmsDb); }
 std::string level(Stereo& b, double peakDb, double rmsDb) { return applyLevel({&b.l, &b.r}, peakDb, rmsDb); }

@@ -64,7 +64,6 @@ struct Tone {
   // Optional low-pass with its own exponential sweep (0 = none).
   double cutoff0 = 0, cutoff1 = 0, q = 0.707;
   double pan = 0;  // -1 left .. 1 right, for stereo buffers
-  double phase = 0;  // starting phase in cycles
 };
 void addTone(Mono& out, const Tone& t);
 void addTone(Stereo& out, const Tone& t);
@@ -102,11 +101,6 @@ void makeLoop(Mono& b, double overlap);
 // For music: the tail past `loopSeconds` (release and room) is added onto the start.
 void wrapTail(Stereo& b, double loopSeconds);
 
-struct Level {
-  double peak = 0;    // linear
-  double loudest = 0;  // RMS of the loudest 50 ms window, linear
-};
-Level measure(const Mono& b);
 // Scales so that the peak sits at `peakDb` dBFS unless that would make the loudest
 // window louder than `rmsDb`: short clicks reach the peak, long roars the RMS target.
 // Returns "" or a description of what is wrong (silence, not a number).
