@@ -1,6 +1,7 @@
 #include "font_atlas.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 namespace assetgen::font {
@@ -49,6 +50,13 @@ Atlas pack(std::vector<PlacedGlyph>& glyphs, int spacing, int maxSize) {
 
 std::string writePages(const std::vector<PlacedGlyph>& glyphs, const Atlas& atlas, const std::string& dir,
                        const std::string& stem, std::vector<std::string>& files) {
+  // Pages of an earlier, larger run would linger in the folder otherwise.
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.path().filename().string().rfind(stem + "_", 0) == 0 && entry.path().extension() == ".png")
+      stale.push_back(entry.path());
+  for (const auto& p : stale) std::filesystem::remove(p, ec);
   for (int p = 0; p < atlas.pages; ++p) {
     Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, atlas.width, atlas.height));
     cairo_t* cr = cairo_create(page.get());
