@@ -7,19 +7,20 @@
 namespace assetgen::font {
 namespace {
 
-// Tries to place every glyph on pages of size x size; false if more than maxPages needed.
-bool place(std::vector<PlacedGlyph>& glyphs, const std::vector<size_t>& order, int size, int spacing, int maxPages, int& pages) {
+// Tries to place every glyph on pages of w x h; false if more than maxPages needed.
+bool place(std::vector<PlacedGlyph>& glyphs, const std::vector<size_t>& order, int w, int h, int spacing, int maxPages,
+           int& pages) {
   int page = 0, x = spacing, y = spacing, shelf = 0;
   for (size_t i : order) {
     PlacedGlyph& g = glyphs[i];
     if (!g.image) continue;
-    if (g.width + 2 * spacing > size || g.height + 2 * spacing > size) return false;
-    if (x + g.width + spacing > size) {
+    if (g.width + 2 * spacing > w || g.height + 2 * spacing > h) return false;
+    if (x + g.width + spacing > w) {
       x = spacing;
       y += shelf + spacing;
       shelf = 0;
     }
-    if (y + g.height + spacing > size) {
+    if (y + g.height + spacing > h) {
       if (++page >= maxPages) return false;
       x = spacing;
       y = spacing;
@@ -42,9 +43,10 @@ Atlas pack(std::vector<PlacedGlyph>& glyphs, int spacing, int maxSize) {
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return glyphs[a].height > glyphs[b].height; });
   int pages = 0;
-  for (int size = 128; size < maxSize; size *= 2)
-    if (place(glyphs, order, size, spacing, 1, pages)) return {size, size, pages};
-  if (place(glyphs, order, maxSize, spacing, 64, pages)) return {maxSize, maxSize, pages};
+  for (int w = 128; w <= maxSize; w *= 2)
+    for (int h : {w / 2, w})
+      if (place(glyphs, order, w, h, spacing, 1, pages)) return {w, h, pages};
+  if (place(glyphs, order, maxSize, maxSize, spacing, 64, pages)) return {maxSize, maxSize, pages};
   return {};
 }
 

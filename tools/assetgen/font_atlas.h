@@ -26,8 +26,9 @@ struct Atlas {
 };
 
 // Shelf packing, tallest glyphs first, `spacing` pixels between glyphs and around the
-// page edge. Uses one page of the smallest square size that holds everything, else as
-// many pages of `maxSize` as needed. Fails (pages = 0) if a glyph is larger than a page.
+// page edge. Uses one page of the smallest power-of-two size (square, or twice as wide
+// as high) that holds everything, else as many square pages of `maxSize` as needed.
+// Fails (pages = 0) if a glyph is larger than a page.
 Atlas pack(std::vector<PlacedGlyph>& glyphs, int spacing, int maxSize = 1024);
 
 // Writes page i as DIR/STEM_i.png; gives the file names (relative to DIR).
