@@ -1,9 +1,9 @@
 // The character-map digit fonts: one row of fixed cells in character-code order from a
-// first character. Bold, glossy figures from DejaVu Sans Condensed Bold in the game's
-// palette. A few cells draw a sign the game needs rather than their own character:
-// in scoreFnt ":" is a percent sign (it follows the progress figure), and the first
-// cell of gameFnt (".") and of comboFnt ("/") is a multiplication sign, since the shop
-// counters are written "." + count and the combo figure "/" + count.
+// first character. Bold, glossy figures from DejaVu Sans Bold, narrowed to the cells,
+// in the game's palette. A few cells draw a sign the game needs rather than their own
+// character: in scoreFnt ":" is a percent sign (it follows the progress figure), and
+// the first cell of gameFnt (".") and of comboFnt ("/") is a multiplication sign, since
+// the shop counters are written "." + count and the combo figure "/" + count.
 #include <cairo.h>
 
 #include <algorithm>
@@ -54,7 +54,7 @@ const CharMap kMaps[] = {
     {"lockFnt.png", 29, 38, '0', '9', {{0.20, 0.30, 0.52}, {0.10, 0.18, 0.36}, {0.05, 0.10, 0.24}, {1.0, 1.0, 1.0}, 0.06, 0.2}, same},
 };
 
-const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct Box {
   double x0, y0, x1, y1;  // pixels, y down, pen at the origin on the baseline
