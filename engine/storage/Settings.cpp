@@ -248,14 +248,12 @@ std::string Settings::defaultDataDir() {
 
 void Settings::open(const std::string& file) {
   sync();
+  std::lock_guard lock(mutex_);
   file_ = file;
   values_.clear();
   dirty_ = false;
   memoryOnly_ = false;
-  {
-    std::lock_guard lock(mutex_);
-    lastWriteOk_ = true;
-  }
+  lastWriteOk_ = true;
 
   fs::path folder = fs::path(file).parent_path();
   std::error_code ec;
@@ -319,21 +317,26 @@ std::string Settings::getString(const std::string& key, const std::string& def) 
 }
 
 void Settings::setInt(const std::string& key, int value) {
+  std::lock_guard lock(mutex_);
   values_[key] = value;
   dirty_ = true;
 }
 void Settings::setBool(const std::string& key, bool value) {
+  std::lock_guard lock(mutex_);
   values_[key] = value;
   dirty_ = true;
 }
 void Settings::setString(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
   values_[key] = value;
   dirty_ = true;
 }
 void Settings::remove(const std::string& key) {
+  std::lock_guard lock(mutex_);
   if (values_.erase(key) != 0) dirty_ = true;
 }
 void Settings::clear() {
+  std::lock_guard lock(mutex_);
   if (!values_.empty()) dirty_ = true;
   values_.clear();
 }
@@ -342,12 +345,10 @@ bool Settings::flush() {
   // With no file the store lives in memory only, as tests and tools use it.
   if (file_.empty()) return true;
   if (memoryOnly_) return false;
-  std::optional<Job> job;
-  if (dirty_) job = Job{file_, serialize(values_)};
-  dirty_ = false;
   std::lock_guard lock(mutex_);
-  if (job) {
-    pending_ = std::move(job);  // an older pending text is dropped: this one is newer
+  if (dirty_) {
+    dirty_ = false;
+    requested_ = true;
     if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
     wake_.notify_one();
   }
@@ -356,20 +357,21 @@ bool Settings::flush() {
 
 bool Settings::sync() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return !pending_ && !writing_; });
+  done_.wait(lock, [this] { return !requested_ && !writing_; });
   return lastWriteOk_;
 }
 
 void Settings::writerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return pending_ || stop_; });
-    if (!pending_) return;  // stopping, and nothing left to write
-    Job job = std::move(*pending_);
-    pending_.reset();
+    wake_.wait(lock, [this] { return requested_ || stop_; });
+    if (!requested_) return;  // stopping, and nothing left to write
+    requested_ = false;
     writing_ = true;
+    std::string path = file_;
+    std::string text = serialize(values_);
     lock.unlock();
-    bool ok = writeAtomically(job.path, job.text);
+    bool ok = writeAtomically(path, text);
     lock.lock();
     writing_ = false;
     lastWriteOk_ = ok;

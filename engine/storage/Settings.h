@@ -5,10 +5,11 @@
 // file is moved aside, logged, and the store starts empty.
 //
 // Flushing must not stall a frame, and the game flushes after every change (a first
-// start writes a few hundred keys one flush at a time). So flush() only renders the
-// file's text in memory and hands it to a writer thread; the writer puts it in a
-// temporary file, syncs that to disk, renames it over the old file and syncs the
-// folder. Flushes that arrive while the writer is busy collapse into the newest one.
+// start writes a few hundred keys one flush at a time). So flush() only wakes a writer
+// thread; the writer takes a snapshot of the values, puts it in a temporary file,
+// syncs that to disk, renames it over the old one and syncs the folder. Flushes that
+// arrive while it is busy collapse into one more write, of the newest values.
+// The store is used from one thread (the game's); the writer only reads, under a lock.
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -52,9 +53,11 @@ class Settings {
   void remove(const std::string& key);
   void clear();
 
-  // Queues the store for writing and returns at once. Returns false (the reason was
-  // logged) when the store cannot be written: no file opened, it is in memory only,
-  // or the last write failed.
+  // Asks for the store to be written and returns at once. The write takes the values
+  // as they are when the writer gets to them: everything set before the flush, and
+  // perhaps later changes too. Returns false (the reason was logged) when the store
+  // cannot be written (it is in memory only, or the last write failed). With no file
+  // opened there is nothing to write and it returns true.
   bool flush();
   // Blocks until every queued write has reached the disk; false if the last one failed.
   // For the host before it lets the process go (background, exit) and for tests.
@@ -65,22 +68,19 @@ class Settings {
   static std::optional<Values> parse(std::string_view text);
 
  private:
-  struct Job {
-    std::string path;
-    std::string text;
-  };
   void writerLoop();
 
-  std::string file_;
-  Values values_;
-  bool dirty_ = false;
+  bool dirty_ = false;  // changed since the last flush
   bool memoryOnly_ = false;
 
-  // Shared with the writer thread.
+  // Shared with the writer thread, under mutex_. file_ and values_ are changed only by
+  // the owning thread (holding the lock), so that thread reads them without it.
   std::mutex mutex_;
+  std::string file_;
+  Values values_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::optional<Job> pending_;
+  bool requested_ = false;  // a write of the current values is wanted
   bool writing_ = false;
   bool stop_ = false;
   bool lastWriteOk_ = true;
