@@ -4,12 +4,11 @@
 // killed at any moment leaves the old or the new file, never a broken one. A damaged
 // file is moved aside, logged, and the store starts empty.
 //
-// Flushing must not stall a frame, and the game flushes after every change (a first
-// start writes a few hundred keys one flush at a time). So flush() only wakes a writer
-// thread; the writer takes a snapshot of the values, puts it in a temporary file,
-// syncs that to disk, renames it over the old one and syncs the folder. Flushes that
-// arrive while it is busy collapse into one more write, of the newest values.
-// The store is used from one thread (the game's); the writer only reads, under a lock.
+// The game flushes after every change and a change must survive the process being
+// killed right after it, so flush() writes the temporary file and renames it before
+// returning (about a tenth of a millisecond). Syncing it to the disk, which can take
+// milliseconds, happens on a writer thread, so no frame waits for the disk.
+// The store is used from one thread (the game's).
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -53,13 +52,12 @@ class Settings {
   void remove(const std::string& key);
   void clear();
 
-  // Asks for the store to be written and returns at once. The write takes the values
-  // as they are when the writer gets to them: everything set before the flush, and
-  // perhaps later changes too. Returns false (the reason was logged) when the store
-  // cannot be written (it is in memory only, or the last write failed). With no file
-  // opened there is nothing to write and it returns true.
+  // Writes the store's file now (the disk sync follows in the background). Returns
+  // false (the reason was logged) when the store cannot be written (it is in memory
+  // only, or the write failed). With no file opened there is nothing to write and it
+  // returns true.
   bool flush();
-  // Blocks until every queued write has reached the disk; false if the last one failed.
+  // Blocks until every write has been synced to the disk; false if the last one failed.
   // For the host before it lets the process go (background, exit) and for tests.
   bool sync();
 
@@ -73,14 +71,14 @@ class Settings {
   bool dirty_ = false;  // changed since the last flush
   bool memoryOnly_ = false;
 
-  // Shared with the writer thread, under mutex_. file_ and values_ are changed only by
-  // the owning thread (holding the lock), so that thread reads them without it.
+  // Shared with the writer thread, under mutex_ (file_ is changed only by the owning
+  // thread, holding the lock).
   std::mutex mutex_;
   std::string file_;
   Values values_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  bool requested_ = false;  // a write of the current values is wanted
+  bool requested_ = false;  // a disk sync is wanted
   bool writing_ = false;
   bool stop_ = false;
   bool lastWriteOk_ = true;
