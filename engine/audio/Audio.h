@@ -65,4 +65,8 @@ class RecordingAudio : public Audio {
 // destroy it (install another) before SDL_Quit.
 std::unique_ptr<Audio> createSdlAudio();
 
+// True when the bytes decode as a sound effect (or, with music, as a music track)
+// of some length. For the asset check.
+bool soundDecodes(const std::string& bytes, bool music);
+
 }  // namespace eng

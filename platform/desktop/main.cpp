@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/video/SdlRenderer.h"
 #include "shell/AppShell.h"
+#include "shell/AssetCheck.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ struct Options {
   std::string dataDir, assets = CORALUNE_DEFAULT_ASSETS, overlay, screenshot, script;
   bool seedGiven = false;
   uint64_t seed = 0;
-  bool mute = false, headless = false;
+  bool mute = false, headless = false, checkAssets = false;
   long long frames = -1;
 };
 
@@ -50,6 +52,7 @@ const char* kUsage =
     "  --frames N          run N frames, then quit\n"
     "  --screenshot PATH   write the last frame as PNG\n"
     "  --script FILE       run an input script\n"
+    "  --check-assets      check that every asset the game loads is there and loads\n"
     "  --help, --version\n";
 
 int fail(const std::string& msg) {
@@ -81,6 +84,8 @@ int parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--version") {
       std::printf("coralune %s\n", CORALUNE_VERSION);
       return 0;
+    } else if (a == "--check-assets") {
+      o.checkAssets = true;
     } else if (a == "--mute") {
       o.mute = true;
     } else if (a == "--headless") {
@@ -250,6 +255,12 @@ int main(int argc, char** argv) {
   // Files and progress.
   eng::FileUtils::instance().setAssetRoot(opt.assets);
   if (!opt.overlay.empty()) eng::FileUtils::instance().setOverlay(opt.overlay);
+  if (opt.checkAssets) {
+    SDL_Init(0);
+    int problems = checkAssets(std::cout);
+    SDL_Quit();
+    return problems ? 1 : 0;
+  }
   std::string dataDir = opt.dataDir.empty() ? eng::Settings::defaultDataDir() : opt.dataDir;
   eng::Settings::instance().open(dataDir + "/settings.txt");
 
