@@ -21,8 +21,10 @@ int addPoints(int a, long long b) { return clampToInt(a + b); }
 bool runOver(const RunModel& m) { return m.gameState == GameState::Won || m.gameState == GameState::Failed; }
 
 // Asks for a count-up of the points not counted yet. True while one is to run
-// (a running one counts new points from its next step on).
+// (a running one counts new points from its next step on). A lost run counts
+// nothing more; a won one still counts its last points and its bonus.
 bool requestCountUp(RunModel& m) {
+  if (m.gameState == GameState::Failed) return false;
   if (m.pendingScore > m.countedScore) m.countingUp = true;
   return m.countingUp;
 }

@@ -15,7 +15,8 @@ struct Removal {
 
 TEST(ScorePoints, PointsOfOneShot) {
   using R = Removal;
-  const int P = BubbleKind::Plain;
+  const int P = BubbleKind::Plain, BOMB = BubbleKind::Bomb, FIRE = BubbleKind::Fireball, SIGN = BubbleKind::Sign;
+  const int FRAG = BubbleKind::Fragile;
   struct Case {
     std::string name;
     std::vector<int> marks;  // matched before any points
@@ -34,11 +35,11 @@ TEST(ScorePoints, PointsOfOneShot) {
       {"a group of five", {}, {{R::Match}, {R::Match}, {R::Match}, {R::Match}, {R::Match}}, {100, 100, 100, 200, 300}},
       {"steel counts up from the first", {}, {{R::Steel}, {R::Steel}, {R::Steel}}, {100, 200, 300}},
       {"bomb, fireball and sign count on without points",
-       {}, {{R::Match, BubbleKind::Bomb}, {R::Match, BubbleKind::Fireball}, {R::Match, BubbleKind::Sign}, {R::Match, P}},
+       {}, {{R::Match, BOMB}, {R::Match, FIRE}, {R::Match, SIGN}, {R::Match, P}},
        {0, 0, 0, 200}},
       {"a virus neither scores nor counts", {}, {{R::Match}, {R::Steel, BubbleKind::Virus}, {R::Match}, {R::Match}},
        {100, 0, 100, 100}},
-      {"air-type bubbles count nothing", {}, {{R::Match, BubbleKind::Fragile}, {R::Fall, BubbleKind::Fragile}, {R::Fall}},
+      {"air-type bubbles count nothing", {}, {{R::Match, FRAG}, {R::Fall, FRAG}, {R::Fall}},
        {0, 0, 100}},
       {"an unscored fall still moves the order on", {}, {{R::Unscored}, {R::Fall}}, {0, 200}},
   };
@@ -253,6 +254,10 @@ TEST(ScoreCountUp, LossStopsTheCountUpWhereItIs) {
   for (int i = 0; i < 10; ++i) addScoreAnim(m);
   ASSERT_EQ(m.score, 300);
   ASSERT_TRUE(hitTheDead(m));
+  EXPECT_TRUE(addScoreAnim(m).finished);
+  EXPECT_EQ(m.score, 300);
+  scoreFall(m, BubbleKind::Plain, true, 1);
+  EXPECT_FALSE(checkScore(m).startCountUp);
   EXPECT_TRUE(addScoreAnim(m).finished);
   EXPECT_EQ(m.score, 300);
 }
