@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
@@ -437,6 +438,18 @@ bool setData(int level) {
   bool furthest = level >= dm->getUnlockLevel();
   dm->unlockAfterWin(level);
   return furthest;
+}
+
+WinReward storeWinReward(int level, int stars, int score) {
+  DataManager* dm = getDataManager();
+  WinReward r;
+  std::vector<int> c = DataManager::getCoinByStar(stars, level);
+  for (int i = 0; i < 3; ++i) r.shares[i] = c[i];
+  r.coins = c[3];
+  dm->setCoin(addPoints(dm->getCoin(), r.coins));
+  dm->raiseScoreByLevel(level, score);
+  r.best = std::max(dm->getScoreByLevel(level), score);
+  return r;
 }
 
 }  // namespace ScoreRules

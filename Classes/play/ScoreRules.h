@@ -53,6 +53,7 @@
 //     b.bonus > 0: the rising number; b.startCountUp: schedule the count-up;
 //     storeScore(model); after kResultDelay s checkStar + gameOver.
 //   checkStar: currStar = checkStar(model) (stores a better rating).
+//   the result dialog of a win: storeWinReward(level, currStar, score).
 //   hitTheDead: if !hitTheDead(model) do nothing (the run is already over).
 //   getRewardAnim / addCoinAnim: rewardCoins(variant) coins fly to the
 //     counter, then addCoinAnim(model, coins) (stores) gives the label value.
@@ -307,5 +308,14 @@ void storeScore(const RunModel& m);
 // Stores: the unlocks after winning level. True when it was the furthest
 // level and the next one opened; replaying an older level changes nothing.
 bool setData(int level);
+
+struct WinReward {
+  int shares[3] = {0, 0, 0};  // coins of the first, second and third star
+  int coins = 0;              // the coins added for the stars won
+  int best = 0;               // the level's best score after this run
+};
+// Stores, for the result dialog of a won run: the coins for the stars, and
+// the score as the level's best when it beats it (an equal one is not rewritten).
+WinReward storeWinReward(int level, int stars, int score);
 
 }  // namespace ScoreRules

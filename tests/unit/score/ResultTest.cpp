@@ -200,4 +200,33 @@ TEST_F(ScoreStore, CoinsAndScore) {
   EXPECT_EQ(dm().getScore(), 4321);
 }
 
+TEST_F(ScoreStore, WinRewardCoinsAndBestScore) {
+  struct Case {
+    std::string name;
+    int level, stars, score;
+    int coinsAdded, best;
+  };
+  // One after another on the same store: level 1 is won twice, level 10 twice.
+  const Case cases[] = {
+      {"level 1, three stars", 1, 3, 5000, 3, 5000},
+      {"level 1 again, lower score", 1, 2, 4000, 2, 5000},
+      {"level 10, one star", 10, 1, 7000, 3, 7000},
+      {"level 10, two stars, equal score", 10, 2, 7000, 6, 7000},
+  };
+  int coins = 0;
+  for (const Case& c : cases) {
+    WinReward r = storeWinReward(c.level, c.stars, c.score);
+    coins += c.coinsAdded;
+    EXPECT_EQ(r.coins, c.coinsAdded) << c.name;
+    EXPECT_EQ(r.best, c.best) << c.name;
+    EXPECT_EQ(dm().getCoin(), coins) << c.name;
+    EXPECT_EQ(dm().getScoreByLevel(c.level), c.best) << c.name;
+  }
+  WinReward first = storeWinReward(1, 3, 0);
+  EXPECT_EQ(first.shares[0] + first.shares[1] + first.shares[2], first.coins);
+  reopen();
+  EXPECT_EQ(dm().getCoin(), coins + first.coins);
+  EXPECT_EQ(dm().getScoreByLevel(1), 5000);
+}
+
 }  // namespace
