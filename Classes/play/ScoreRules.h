@@ -20,9 +20,11 @@
 // - Won and failed are final: a win never turns into a failure (limit, death
 //   sign, timer bubble) nor the other way round.
 //
-// How the scene calls it (GameMain functions -> ScoreRules):
+// How the scene calls it (GameMain functions -> ScoreRules). The scene's
+// gameState is model.gameState; gameOver hands it to the result dialog.
 //   restart/startGame: startGame(model, setup) once the level record is read;
 //     readyGoDelay(rowMax) for the "Ready"/"Go" animation.
+//   menuPause/resume: nothing here; pass bIsPause to shotBubble.
 //   timeStart (end of "Go"): if timeStart(model), schedule countDown every 1 s.
 //   countDown: t = countDown(model); show t.limitLeft; t.stopClock: unschedule;
 //     t.failCheck: after kLimitFailDelay s, switch on limitCheck(model):
@@ -31,14 +33,16 @@
 //   readyToShot: l = readyToShot(model); if !l.loaded keep the launcher empty;
 //     l.limit as after countDown.
 //   shotBubble: if !shotBubble(model, bIsPause) refuse the shot.
-//   fireball button / pet check: useFireball, beginPetCheck, endPetCheck.
+//   fireball button / pet check: useFireball, beginPetCheck, endPetCheck
+//     (a pet's hand-over then finds the state ready already).
 //   removeBubbleAnim: r = scoreRemoval(model, kind, extra, isMatch, clearTotal);
 //     float r.points (if > 0) after r.delay; r.timeAdded: show limitLeft.
 //   fallBubbleAnim: r = scoreFall(model, kind, scored, fallTotal) likewise.
 //   addRate (matched or steel-hit bubbles): addRate(model, kind, extra).
 //   a pet's removal: addTime(model, kind, extra) (no points).
-//   after the landing: removedCount += fallen; checkLevel(model) (currProgress,
-//     bringBoss); checkCountForOnce(n): praiseCaption/praiseSound;
+//   after the landing: removedCount += fallen; checkLevel(model): currProgress
+//     = its progress, bringBoss: initBoss; checkCountForOnce(n): praiseCaption
+//     and praiseSound;
 //     c = checkScore(model): c.showCombo with c.comboCount and c.comboNumber;
 //     c.startCountUp: schedule addScoreAnim every kCountUpInterval s;
 //     c.putMark: showExtra with showExtraMark(model, random 1 or 2).
@@ -46,15 +50,16 @@
 //     s.finished: unschedule; s.storeScore: storeScore(model);
 //     s.targetDone: GameMain::targetDone; s.fail: hitTheDead + showFail.
 //   targetDone / hitTheKey: w = targetDone(model) / hitTheKey(model); stop if
-//     !w.won; w.limitReward: checkLimitReward; else (hitTheKey: w.startCountUp
-//     starts the count-up) and after kResultDelay s checkStar + gameOver;
-//     storeScore(model); setData(model.level).
+//     !w.won; stop every timer; w.limitReward: checkLimitReward; else
+//     (hitTheKey: w.startCountUp schedules the count-up again) and after
+//     kResultDelay s checkStar + gameOver; storeScore(model); setData(model.level).
 //   checkLimitReward: b = checkLimitReward(model); b.showLimit: show limitLeft;
 //     b.bonus > 0: the rising number; b.startCountUp: schedule the count-up;
 //     storeScore(model); after kResultDelay s checkStar + gameOver.
 //   checkStar: currStar = checkStar(model) (stores a better rating).
 //   the result dialog of a win: storeWinReward(level, currStar, score).
-//   hitTheDead: if !hitTheDead(model) do nothing (the run is already over).
+//   hitTheDead (dead line, death sign, timer bubble, limit): if
+//     !hitTheDead(model) do nothing (the run is already over).
 //   getRewardAnim / addCoinAnim: rewardCoins(variant) coins fly to the
 //     counter, then addCoinAnim(model, coins) (stores) gives the label value.
 //   updateCoin: updateCoin(model).
