@@ -38,6 +38,8 @@
 //   removeBubbleAnim: r = scoreRemoval(model, kind, extra, isMatch, clearTotal);
 //     float r.points (if > 0) after r.delay; r.timeAdded: show limitLeft.
 //   fallBubbleAnim: r = scoreFall(model, kind, scored, fallTotal) likewise.
+//     A coin or box that faded away: removedCount += 1, fallCounter = 0, then
+//     its unscored fall as any other, and checkLevel.
 //   addRate (matched or steel-hit bubbles): addRate(model, kind, extra).
 //   a pet's removal: addTime(model, kind, extra) (no points).
 //   after the landing: removedCount += fallen; checkLevel(model): currProgress
