@@ -9,6 +9,22 @@
 // A bubble's `change` flag in the model means "not yet active". Set it when a
 // bubble is laid out (startsInactive); the dead-line check clears it as the
 // bubble comes into the field (ScrollRules::checkDeadLine reports which).
+//
+// The scene, by function:
+//   checkTimerAndVirus: o = checkTimerAndVirus(board, gameState, comboCount, draw);
+//     showTxt (t.time) for each of o.counted; for each of o.infections the dye
+//     sound (every attempt plays it), and for one that happened: setBubbleType (15),
+//     dyeBuuble (color), the wobble by index, adjustAllBubble after 0.4 s;
+//     if o.exploded is a cell: the timer's burst on its sprite, then hitTheDead, showFail.
+//   addBubbleFromMatrix (nest): for each birth a new plain sprite grows out of the
+//     nest (bubblesInPlay += 1); then setChange and startAnim on the nest sprite.
+//   removeVirus (bubble): removeBubbleAnim (virus, false) for each returned removal.
+//   removeAirAnim (A, false) from fadeToBurst: f = removeFadedBubble(board, cell);
+//     removedCount += 1; fallCounter = 0; fallBubbles (f.falls, false);
+//     removedCount += f.falls.size(); checkLevel.
+//   hitTheKey / hitTheDead: after the state and timers, fallBubbles over the list
+//     (scored for the key), which takes each bubble off the board.
+//   checkMark: switch on checkMark(touchedSign, clearCount, gameState).
 #include <functional>
 #include <vector>
 

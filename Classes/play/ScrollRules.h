@@ -22,6 +22,9 @@
 //   checkDeadLine:       d = ScrollRules::checkDeadLine(board, deadLineWarning, touchedSign, spritePositions);
 //                        startAnim on d.activated; showCourse for the first of d.hints with isFirstShow;
 //                        blink or calm the marker by d.warning; if d.lose: hitTheDead.
+// Who starts what: startGame riseUpForType (0); a match of three or more while
+// scroll.dropMode is DropMode::Creep riseUpForType (2); the rise sign (3) and the
+// wave or a pet (1); the fall sign dropForType (1); a fireball's explosion dropForType (0).
 #include <array>
 #include <vector>
 
