@@ -289,6 +289,21 @@ TEST(ReactSplitDye, FullAndEmptySurroundings) {
   }
 }
 
+TEST(ReactSplitDye, ASplitOfAnotherColourReactsToTheShot) {
+  // A red shot at (4,4) beside a blue split at (4,5), with no red group.
+  BoardModel board = layBoard({{4, 5, BubbleKind::Split, BLUE}, {3, 5, P, RED}});
+  board.place({4, 4}, BoardCell{P, RED});
+  board.allUnlink();
+  BoardRules::MatchOutcome m = BoardRules::getClearList(board, {4, 4}, [] { return 0; });
+  EXPECT_TRUE(m.clearList.empty());
+  ASSERT_EQ(m.splits.size(), 1u);
+  EXPECT_EQ(m.splits[0].bumped, (Cells{{4, 4}, {3, 5}}));
+  EXPECT_EQ(m.splits[0].created, (Cells{{4, 6}, {5, 5}, {3, 4}, {5, 4}}));
+  EXPECT_EQ(*board.at({4, 5}), (BoardCell{P, BLUE}));
+  for (RowCol rc : m.splits[0].created) EXPECT_EQ(*board.at(rc), (BoardCell{P, BLUE})) << cellText(rc);
+  EXPECT_EQ(*board.at({4, 4}), (BoardCell{P, RED}));
+}
+
 TEST(ReactSplitDye, DyeTakesEveryPlainColourAndNoOtherKind) {
   BoardModel board = layBoard({{4, 3, P, BubbleColor::Mystery}, {4, 5, TIMER, RED}, {3, 4, P, BubbleColor::Rainbow},
                                {5, 4, VIRUS, RED}, {3, 3, BubbleKind::Dual, RED}, {5, 3, P, RED}});
