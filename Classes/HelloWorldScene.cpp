@@ -65,14 +65,14 @@ class TitleScene : public eng::Scene {
     auto item = [&](const char* name, int tag) {
       eng::Node* n = t->getMenu() ? t->getMenu()->getChildByTag(tag) : nullptr;
       if (!n) return;
-      o << ",\"" << name << "\":[" << n->getPositionX() << "," << n->getPositionY() << "]";
-      if (auto* sw = dynamic_cast<eng::MenuItemToggle*>(n)) o << ",\"" << name << "State\":" << sw->getSelectedIndex();
+      o << ",\"" << name << "At\":[" << n->getPositionX() << "," << n->getPositionY() << "]";
+      if (auto* sw = dynamic_cast<eng::MenuItemToggle*>(n)) o << ",\"" << name << "Switch\":" << sw->getSelectedIndex();
     };
     item("play", HelloWorld::kTagPlay);
     item("music", HelloWorld::kTagMusic);
     item("sound", HelloWorld::kTagSound);
     item("help", HelloWorld::kTagHelp);
-    if (t->getLogo()) o << ",\"logo\":[" << t->getLogo()->getPositionX() << "," << t->getLogo()->getPositionY() << "]";
+    if (t->getLogo()) o << ",\"logoAt\":[" << t->getLogo()->getPositionX() << "," << t->getLogo()->getPositionY() << "]";
     return o.str();
   }
 };
