@@ -183,6 +183,8 @@ void HelloWorld::menuStartGame(eng::MenuItem* button) { choose(kPlay, button); }
 void HelloWorld::menuHelp(eng::MenuItem* button) { choose(kHelp, button); }
 
 void HelloWorld::goToGame() {
+  // The back key came first: the game is ending, and this layer must stay to end it.
+  if (ending) return;
   eng::Node* parent = getParent();
   if (action == kPlay) {
     if (auto* loading = GameLoading::create()) eng::Director::instance().replaceScene(loading);
@@ -211,6 +213,7 @@ void HelloWorld::addRiseBubble() {
 void HelloWorld::backKey() {
   if (ending) return;
   ending = true;
+  menu->setEnabled(false);
   Helper::CallPlatform(this, 8, 0, 0);
   scheduleOnce("close", kCloseDelay, [this](float) { menuCloseCallback(this); });
 }

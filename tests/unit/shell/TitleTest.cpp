@@ -163,3 +163,15 @@ TEST_F(TitleScreen, RisingBubblesStartAfterTwoToFourSecondsAndKeepComing) {
   EXPECT_GE(batches, 4);
   EXPECT_LE(most, 15);
 }
+
+TEST_F(TitleScreen, BackKeyDuringTheSlideOutStillEndsTheGame) {
+  start();
+  steps(kSlideFrames);
+  tap(item(HelloWorld::kTagPlay)->convertToWorldSpace({0, 0}) + eng::Vec2{40, 40});
+  // The slide-out ends 63 frames after the tap, before the end is due.
+  steps(50);
+  eng::InputDispatcher::instance().backKey();
+  steps(60);
+  EXPECT_TRUE(director().hasEnded());
+  EXPECT_EQ(takeHostNotifications().size(), 1u);
+}
