@@ -81,17 +81,14 @@ class TitleScene : public eng::Scene {
 
 eng::Scene* HelloWorld::scene() {
   auto* scene = make<TitleScene>();
-  if (auto* layer = HelloWorld::create()) scene->addChild(layer);
+  scene->addChild(HelloWorld::create());
   currScene = 0;
   return scene;
 }
 
 HelloWorld* HelloWorld::create() {
   auto* layer = make<HelloWorld>();
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
+  layer->init();
   return layer;
 }
 
@@ -112,7 +109,7 @@ eng::MenuItemToggle* HelloWorld::makeSwitch(const std::string& on, const std::st
   return eng::MenuItemToggle::create(first, second, [this, handler](eng::MenuItem* b) { (this->*handler)(b); });
 }
 
-bool HelloWorld::init() {
+void HelloWorld::init() {
   auto* keys = addKeyListener(std::make_unique<eng::KeyListener>());
   keys->onBack = [this] { backKey(); };
 
@@ -148,7 +145,6 @@ bool HelloWorld::init() {
   gShared = this;
   scheduleOnce(kRiseTimer, static_cast<float>(Helper::getRandomNumber(2, 3)), [this](float) { addRiseBubble(); });
   slideIn();
-  return true;
 }
 
 void HelloWorld::loadState() {
@@ -187,11 +183,11 @@ void HelloWorld::goToGame() {
   if (ending) return;
   eng::Node* parent = getParent();
   if (action == kPlay) {
-    if (auto* loading = GameLoading::create()) eng::Director::instance().replaceScene(loading);
+    eng::Director::instance().replaceScene(GameLoading::create());
   } else if (action == kHelp && parent) {
     // The help screen is not part of the game yet; what it does when it closes,
     // a fresh title layer in the same scene, happens at once.
-    if (auto* fresh = HelloWorld::create()) parent->addChild(fresh);
+    parent->addChild(HelloWorld::create());
   }
   if (gShared == this) gShared = nullptr;
   if (parent) {

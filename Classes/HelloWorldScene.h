@@ -12,6 +12,7 @@ class HelloWorld : public eng::Layer {
 
   // A scene holding a new title layer; sets currScene to 0.
   static eng::Scene* scene();
+  // Never fails: a missing picture only leaves its element out.
   static HelloWorld* create();
   // The live title layer, or nullptr.
   static HelloWorld* sharedHelloWorld();
@@ -38,7 +39,7 @@ class HelloWorld : public eng::Layer {
   eng::Sprite* getLogo() const { return logo; }
 
  private:
-  bool init();
+  void init();
   void choose(Action chosen, eng::MenuItem* button);
   void backKey();
   eng::MenuItemToggle* makeSwitch(const std::string& on, const std::string& off,

@@ -13,14 +13,11 @@ constexpr float kCheckInterval = 0.5f;
 
 GameLoading* GameLoading::create() {
   auto* scene = make<GameLoading>();
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
+  scene->init();
   return scene;
 }
 
-bool GameLoading::init() {
+void GameLoading::init() {
   // Without the logo the scene still forwards as it should: an empty screen for a moment.
   if (auto* logo = eng::Sprite::create("companylogo.png")) {
     eng::Size vis = eng::Director::instance().visibleSize();
@@ -28,7 +25,6 @@ bool GameLoading::init() {
     addChild(logo);
   }
   ready = false;
-  return true;
 }
 
 void GameLoading::onEnterTransitionDidFinish() {
@@ -49,7 +45,7 @@ void GameLoading::update(float) {
       // not part of the game yet: until then the scene stays.
       break;
     case 3:
-      if (auto* title = HelloWorld::scene()) eng::Director::instance().replaceScene(title);
+      eng::Director::instance().replaceScene(HelloWorld::scene());
       break;
     default:
       // 1 (back from play) goes to the level map too; any other value stays.
@@ -62,7 +58,7 @@ void GameLoading::finishCheck() {
     scheduleOnce(kFinishCheck, kCheckInterval, [this](float) { finishCheck(); });
     return;
   }
-  if (auto* title = HelloWorld::scene()) eng::Director::instance().replaceScene(title);
+  eng::Director::instance().replaceScene(HelloWorld::scene());
   ready = true;
   bFirstLoad = false;
 }

@@ -9,7 +9,7 @@
 
 class GameLoading : public eng::Scene {
  public:
-  // nullptr when the scene cannot be built.
+  // Never fails: without its logo the scene still forwards.
   static GameLoading* create();
 
   const char* className() const override { return "GameLoading"; }
@@ -21,7 +21,7 @@ class GameLoading : public eng::Scene {
   bool isReady() const { return ready; }
 
  private:
-  bool init();
+  void init();
   // Every 0.5 s while the process has just started: on to the title when ready.
   void finishCheck();
 

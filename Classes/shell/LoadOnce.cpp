@@ -6,7 +6,6 @@
 #include "engine/storage/Settings.h"
 #include "shell/AppShell.h"
 #include "shell/Globals.h"
-#include "shell/Helper.h"
 #include "shell/WordsContainer.h"
 
 void LoadOnce::startLoad() {
