@@ -1,32 +1,24 @@
 #include "shell/AppShell.h"
 
 #include <ctime>
+#include <sstream>
 
 #include "engine/assets/FileUtils.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/nodes/Sprite.h"
+#include "engine/storage/Settings.h"
+#include "screens/GameLoading.h"
+#include "shell/Globals.h"
+#include "shell/Helper.h"
+#include "shell/HostBridge.h"
+#include "shell/LoadOnce.h"
 #include "shell/ScreenFit.h"
 
 namespace {
 bool gStarted = false;
 bool gSeedFixed = false;
 uint64_t gSeed = 0;
-
-// Shown until the loading scene exists.
-eng::Scene* firstScene() {
-  auto* scene = eng::Scene::create();
-  eng::Size vis = eng::Director::instance().visibleSize();
-  scene->addChild(eng::LayerColor::create({10, 60, 110, 255}));
-  if (auto* logo = eng::Sprite::create("companylogo.png")) {
-    logo->setPosition(vis.width / 2, vis.height / 2);
-    scene->addChild(logo);
-  }
-  return scene;
-}
 }  // namespace
 
 void appFixSeed(uint64_t seed) {
@@ -34,30 +26,60 @@ void appFixSeed(uint64_t seed) {
   gSeed = seed;
 }
 
+uint64_t appStartSeed() { return gSeedFixed ? gSeed : static_cast<uint64_t>(std::time(nullptr)); }
+
 bool appStarted() { return gStarted; }
 
 void appRendererInit(int width, int height) {
   auto& director = eng::Director::instance();
   if (gStarted) {
-    // The surface was recreated: the game's state stays as it is.
+    // The surface was recreated: textures live in the engine's cache, not in the
+    // surface, so only the view is fitted again.
     director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     return;
   }
   gStarted = true;
-  eng::Random::seed(gSeedFixed ? gSeed : static_cast<uint64_t>(std::time(nullptr)));
+  eng::Random::seed(appStartSeed());
   director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
-  eng::Size design = designResolutionFor(static_cast<float>(width), static_cast<float>(height));
+  eng::Size frame = director.frameSize();
+  eng::Size design = designResolutionFor(frame.width, frame.height);
+  curLanguage = 4;
   eng::FileUtils::instance().setSearchPaths({"res-id"});
   director.setDesignResolution(design.width, design.height);
-  director.runWithScene(firstScene());
+  LoadOnce::startLoad();
+  Helper::timeCompareForLife();
+  Helper::saveTime();
+  // The frame interval is the engine's fixed step of 1/60 s; there is no
+  // statistics display to hide.
+  director.runWithScene(GameLoading::create());
 }
 
 void appEnterBackground() {
   eng::Director::instance().pause();
   eng::Audio::instance().pauseMusic();
+  Helper::saveTime();
+  // The host may end the process while it is in the background.
+  eng::Settings::instance().sync();
 }
 
 void appEnterForeground() {
   eng::Director::instance().resume();
   eng::Audio::instance().resumeMusic();
+  Helper::timeCompareForLife();
+}
+
+std::string appDumpState() {
+  std::ostringstream o;
+  o << "\"currScene\":" << currScene << ",\"bFirstLoad\":" << (bFirstLoad ? "true" : "false")
+    << ",\"curLanguage\":" << curLanguage << ",\"OFFSET_X\":" << OFFSET_X << ",\"OFFSET_Y\":" << OFFSET_Y
+    << ",\"winSize_Width\":" << winSize_Width << ",\"winSize_Height\":" << winSize_Height
+    << ",\"musicState\":" << (musicState ? "true" : "false") << ",\"soundState\":" << (soundState ? "true" : "false")
+    << ",\"currLife\":" << currLife << ",\"currTime\":" << currTime << ",\"notifications\":[";
+  bool first = true;
+  for (const HostNotification& n : takeHostNotifications()) {
+    o << (first ? "" : ",") << "[" << n.code << "," << n.a << "," << n.b << "]";
+    first = false;
+  }
+  o << "]";
+  return o.str();
 }

@@ -1,13 +1,21 @@
 #pragma once
 // The entry points a host calls (the desktop host and the Android bridge alike).
 #include <cstdint>
+#include <string>
 
 // Renderer initialisation with the surface size in pixels: the first call runs the
-// start-up sequence; later calls (the surface was recreated) only restore resources.
+// start-up sequence and starts the loading scene; later calls (the surface was
+// recreated) only refit the view: no game state changes.
 void appRendererInit(int width, int height);
-// The application goes to the background / comes back.
+// The application goes to the background (frame loop stopped, music paused, lives
+// snapshot stored) / comes back (the reverse, and the lives earned meanwhile).
 void appEnterBackground();
 void appEnterForeground();
 // Hosts that replay scripts fix the seed instead of seeding from the clock.
 void appFixSeed(uint64_t seed);
+// The seed of this process: the fixed one, else the clock in whole seconds.
+uint64_t appStartSeed();
 bool appStarted();
+// For the scripted driver's dump: the shell's globals and every host notification
+// sent since the previous call, as a JSON object body without braces.
+std::string appDumpState();

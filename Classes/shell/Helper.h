@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/actions/Action.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Random.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Scale9Sprite.h"
 
 class Helper {
  public:
@@ -54,4 +58,48 @@ class Helper {
   static std::string lifeCountdownText();
   // Spends one life (stored, then a snapshot). False, and nothing changes, with no lives.
   static bool spendLife();
+
+  // ---- Host and sound (shell/HelperPlatform.cpp) ---------------------------
+  // Sends one (code, a, b) notification to the host; the game never waits for it.
+  // The node is not used.
+  static void CallPlatform(eng::Node* node, int code, int a, int b);
+  // Plays a sound file once as an effect, only while sound effects are switched on.
+  static void playEffect(const std::string& file);
+  // The taps of the two switches (title screen, pause dialog): click, show the new
+  // state on the toggle (0 on, 1 off), switch, store and flush.
+  static void switchSound(eng::MenuItemToggle* toggle);
+  static void switchMusic(eng::MenuItemToggle* toggle);
+  // Sets the label's text as given: texts are stored in UTF-8 already.
+  template <class Label>
+  static void GbkToUtf8(Label* label, const std::string& text) {
+    if (label) label->setString(text);
+  }
+
+  // ---- Positions, buttons and animations (shell/HelperNodes.cpp) -----------
+  // A point of the 640 x 960 reference space in the centred play area.
+  static eng::Vec2 getPos(float x, float y);
+  // The point at the same fraction of the whole visible design area.
+  static eng::Vec2 getPosByScale(float x, float y);
+  // An image button whose pressed picture is the same file at scale 0.95;
+  // nullptr when the picture is missing.
+  static eng::MenuItemImage* getMenuItemSprite(const std::string& file, eng::MenuItem::Callback callback);
+  // Replaces a button's pictures with one file, pressed at scale 0.98.
+  static void SetMenuImage(eng::MenuItemImage* item, const std::string& file);
+  // A nine-slice sprite of the given size; nullptr when the picture is missing.
+  static eng::Scale9Sprite* get9sprite(const std::string& file, eng::CapInsets insets, eng::Size size);
+  // A frame animation over "<prefix>_1.png" to "<prefix>_n.png" (sheet frames or
+  // files) lasting `duration` per round, `loops` rounds (eng::Node::kForever: endless).
+  // Frames that cannot be had are left out; nullptr when none can.
+  static eng::ActionPtr createAnim(const std::string& prefix, float duration, int n, int loops);
+  // The pressed-button bounce: scale 1.2 in 0.05 s, 0.9 in 0.2 s, 1 in 0.2 s.
+  static eng::ActionPtr spring();
+  // An endless gentle pulse: 1.02, 1, 0.98, 1.
+  static eng::ActionPtr heartbeat();
+  // An endless drift along three small closed Bezier loops of 8 to 15 s each, each
+  // followed by a squash. It moves the node by the curve's change each step, so it
+  // rides on top of a slide (moveTo) running at the same time.
+  static eng::ActionPtr flow();
+  // One to three rising-bubble effects at random places along the bottom of the
+  // parent; each removes itself when done.
+  static void randBubbleRise(eng::Node* parent);
 };

@@ -147,7 +147,7 @@ std::string dumpJson() {
     << "]";
   std::string extra = s ? s->dumpState() : "";
   if (!extra.empty()) o << "," << extra;
-  o << "}";
+  o << "," << appDumpState() << "}";
   return o.str();
 }
 

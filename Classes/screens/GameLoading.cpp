@@ -1,0 +1,66 @@
+#include "screens/GameLoading.h"
+
+#include "HelloWorldScene.h"
+#include "data/DataManager.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Sprite.h"
+#include "shell/Globals.h"
+
+namespace {
+const char* const kFinishCheck = "finishCheck";
+constexpr float kCheckInterval = 0.5f;
+}  // namespace
+
+GameLoading* GameLoading::create() {
+  auto* scene = make<GameLoading>();
+  scene->init();
+  return scene;
+}
+
+void GameLoading::init() {
+  // Without the logo the scene still forwards as it should: an empty screen for a moment.
+  if (auto* logo = eng::Sprite::create("companylogo.png")) {
+    eng::Size vis = eng::Director::instance().visibleSize();
+    logo->setPosition(vis.width / 2, vis.height / 2);
+    addChild(logo);
+  }
+  ready = false;
+}
+
+void GameLoading::onEnterTransitionDidFinish() {
+  eng::Scene::onEnterTransitionDidFinish();
+  scheduleUpdate();
+  if (bFirstLoad) scheduleOnce(kFinishCheck, kCheckInterval, [this](float) { finishCheck(); });
+}
+
+void GameLoading::update(float) {
+  unscheduleUpdate();
+  switch (currScene) {
+    case 0:
+      if (bFirstLoad) {
+        ready = true;
+        getDataManager()->initOnFirstRun();
+      }
+      // After play on the title screen this goes on to the level map, which is
+      // not part of the game yet: until then the scene stays.
+      break;
+    case 3:
+      eng::Director::instance().replaceScene(HelloWorld::scene());
+      break;
+    default:
+      // 1 (back from play) goes to the level map too; any other value stays.
+      break;
+  }
+}
+
+void GameLoading::finishCheck() {
+  if (!ready) {
+    scheduleOnce(kFinishCheck, kCheckInterval, [this](float) { finishCheck(); });
+    return;
+  }
+  eng::Director::instance().replaceScene(HelloWorld::scene());
+  ready = true;
+  bFirstLoad = false;
+}
+
+std::string GameLoading::dumpState() const { return std::string("\"ready\":") + (ready ? "true" : "false"); }

@@ -1,0 +1,29 @@
+#pragma once
+// The loading scene: the maker's logo. It is the first scene of the process, where
+// a brand-new installation gets its first-run progress, and the transit scene
+// between play and the menus: a scene that leaves for a menu sets currScene and
+// replaces itself with a fresh loading scene, which forwards on its first frame.
+#include <string>
+
+#include "engine/nodes/Node.h"
+
+class GameLoading : public eng::Scene {
+ public:
+  // Never fails: without its logo the scene still forwards.
+  static GameLoading* create();
+
+  const char* className() const override { return "GameLoading"; }
+  std::string dumpState() const override;
+  void onEnterTransitionDidFinish() override;
+  // The first frame: forwards by currScene (once).
+  void update(float dt) override;
+
+  bool isReady() const { return ready; }
+
+ private:
+  void init();
+  // Every 0.5 s while the process has just started: on to the title when ready.
+  void finishCheck();
+
+  bool ready = false;
+};

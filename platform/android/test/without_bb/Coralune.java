@@ -1,0 +1,21 @@
+package com.vexora.Coralune;
+
+// A host activity that takes no notifications: it has no "bb".
+public class Coralune {
+    static Coralune activity;
+
+    public static Object rtnActivity() {
+        return activity;
+    }
+
+    static native void nativeInit(int width, int height);
+    static native void nativeOnPause();
+    static native void nativeOnResume();
+    static native void nativeSetAssetFolder(String dir);
+    static native void nativeSetDataFolder(String dir);
+    static native void nativeStep(int frames);
+    static native void nativeBackKey();
+    static native boolean nativeHasEnded();
+    static native String nativeSceneName();
+    static native long nativeFrame();
+}
