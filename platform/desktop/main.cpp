@@ -25,7 +25,12 @@
 #include "engine/nodes/Node.h"
 #include "engine/storage/Settings.h"
 #include "engine/video/SdlRenderer.h"
+#include "data/DataManager.h"
+#include "data/csvManager.h"
+#include "play/GameMain.h"
 #include "shell/AppShell.h"
+#include "shell/Globals.h"
+#include "shell/WordsContainer.h"
 
 namespace {
 
@@ -36,6 +41,7 @@ struct Options {
   uint64_t seed = 0;
   bool mute = false, headless = false;
   long long frames = -1;
+  int level = 0;  // > 0: start straight in the play scene of this level
 };
 
 const char* kUsage =
@@ -50,6 +56,7 @@ const char* kUsage =
     "  --frames N          run N frames, then quit\n"
     "  --screenshot PATH   write the last frame as PNG\n"
     "  --script FILE       run an input script\n"
+    "  --level N           play level N at once (with --overlay, a custom csv/level_N.csv)\n"
     "  --help, --version\n";
 
 int fail(const std::string& msg) {
@@ -112,6 +119,10 @@ int parseOptions(int argc, char** argv, Options& o) {
       unsigned long long n;
       if (!value(v) || !parseUnsigned(v, n) || n > (1ull << 40)) return fail("--frames needs a whole number");
       o.frames = static_cast<long long>(n);
+    } else if (a == "--level") {
+      unsigned long long n;
+      if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 9999) return fail("--level needs a level number");
+      o.level = static_cast<int>(n);
     } else {
       return fail("unknown option " + a);
     }
@@ -221,6 +232,18 @@ class ScriptDriver {
   bool failed_ = false;
 };
 
+// Straight into a level: the play scene replaces whatever the start-up shows.
+void startLevel(int level) {
+  WordsContainer::wordsContainer();
+  eng::Size vis = eng::Director::instance().visibleSize();
+  winSize_Width = static_cast<int>(vis.width);
+  winSize_Height = static_cast<int>(vis.height);
+  getDataManager()->setLevel(level);
+  currLevel = level;
+  CsvManager::GetInst()->loadCsvByLevel(level);
+  eng::Director::instance().replaceScene(GameMain::scene());
+}
+
 bool scriptTakesScreenshots(const std::vector<ScriptCommand>& cmds) {
   for (auto& c : cmds)
     if (c.kind == ScriptCommand::Screenshot) return true;
@@ -292,6 +315,7 @@ int main(int argc, char** argv) {
 
   if (opt.headless || opt.seedGiven) appFixSeed(opt.seed);
   appRendererInit(renderer->outputWidth(), renderer->outputHeight());
+  if (opt.level > 0) startLevel(opt.level);
 
   ScriptDriver driver(std::move(commands), renderer.get());
   auto& director = eng::Director::instance();
