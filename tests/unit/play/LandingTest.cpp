@@ -77,7 +77,8 @@ TEST_F(PlayScene, LandingClearsGroupsAndDropsWhatHangsFromThem) {
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->getBubbleColor(), g->boardModel().at(rc)->color);
       EXPECT_EQ(b->getRowIndex(), rc.row);
-      EXPECT_EQ(b->getPosition(), GetPosByRowAndCol(rc.row, rc.col));
+      // The creep moves sprites and fRise by separate float sums.
+      EXPECT_LT(b->getPosition().distance(GetPosByRowAndCol(rc.row, rc.col)), 0.01f);
     }
   }
 }
