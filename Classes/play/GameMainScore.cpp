@@ -1,5 +1,5 @@
-// Points, the count-up, combos and progress. The praise captions, rewards,
-// the win on a score target and the stars are completed with the scoring rules.
+// Points, the count-up, combos, praise and progress. The combo display, the
+// rewards, the limit bonus and the stars are completed with the scoring rules.
 #include <algorithm>
 
 #include "data/DataManager.h"
@@ -7,6 +7,7 @@
 #include "play/GameMain.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
+#include "shell/WordsContainer.h"
 
 namespace {
 constexpr const char* kCountUpTimer = "addScoreAnim";
@@ -51,8 +52,22 @@ void GameMain::addScoreAnim() {
   if (scoreLabel) scoreLabel->setString(Helper::getScore(score));
 }
 
-void GameMain::checkCountForOnce(int) {
-  // Praise captions for big shots come with the head-up display.
+void GameMain::checkCountForOnce(int n) {
+  struct Praise {
+    int atLeast;
+    const std::string* caption;
+    const std::string* sound;
+  };
+  const Praise praise[] = {{25, &TXT_EXCELLENT, &AUDIOS_EXCELLENT},
+                           {20, &TXT_GREAT, &AUDIOS_COOL},
+                           {15, &TXT_NICE, &AUDIOS_NICE},
+                           {10, &TXT_GOOD, &AUDIOS_GOOD}};
+  for (const Praise& p : praise) {
+    if (n < p.atLeast) continue;
+    showTxt(*p.caption, false);
+    playSound(*p.sound);
+    return;
+  }
 }
 
 void GameMain::checkLevel() {

@@ -84,4 +84,28 @@ TEST_F(PlayScene, ShotSoundsAndTheWallRebound) {
   eng::Audio::install(std::make_unique<eng::RecordingAudio>());
 }
 
+TEST_F(PlayScene, PraiseByBubblesGoneInOneShot) {
+  struct Case {
+    int n;
+    const char* sound;  // nullptr: no praise
+  };
+  writeLevel(6, "0,0,90000,1,1000", {kBlueRow});
+  GameMain* g = play(6);
+  for (const Case& c : {Case{9, nullptr}, Case{10, "audios/good.ogg"}, Case{14, "audios/good.ogg"},
+                        Case{15, "audios/nice.ogg"}, Case{20, "audios/cool.ogg"}, Case{24, "audios/cool.ogg"},
+                        Case{25, "audios/excellent.ogg"}, Case{90, "audios/excellent.ogg"}}) {
+    auto audio = std::make_unique<eng::RecordingAudio>();
+    eng::RecordingAudio* rec = audio.get();
+    eng::Audio::install(std::move(audio));
+    g->checkCountForOnce(c.n);
+    if (c.sound) {
+      ASSERT_EQ(rec->calls().size(), 1u) << c.n;
+      EXPECT_EQ(rec->calls()[0].file, c.sound) << c.n;
+    } else {
+      EXPECT_TRUE(rec->calls().empty()) << c.n;
+    }
+  }
+  eng::Audio::install(std::make_unique<eng::RecordingAudio>());
+}
+
 }  // namespace
