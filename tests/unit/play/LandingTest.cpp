@@ -129,4 +129,60 @@ TEST_F(PlayScene, ShotThatCutsEverythingLooseDropsTheBoard) {
   EXPECT_FLOAT_EQ(g->removedCount, 6);
 }
 
+// Every cell of the model has its sprite, placed in it, and no sprite is left without a cell.
+void expectSpritesMatchModel(const GameMain* g) {
+  int sprites = 0;
+  for (int row = 0; row < BOARD_ROWS; ++row) {
+    for (int col = 0; col < BOARD_COLS; ++col) {
+      const Bubble* b = g->bubbleAt({row, col});
+      const BoardCell* c = g->boardModel().at({row, col});
+      ASSERT_EQ(b != nullptr, !c->empty()) << row << "," << col;
+      if (!b) continue;
+      ++sprites;
+      EXPECT_EQ(b->getBubbleType(), c->kind);
+      EXPECT_EQ(b->getBubbleColor(), c->color);
+      EXPECT_EQ(b->getParent(), g);
+    }
+  }
+  EXPECT_EQ(sprites, static_cast<int>(g->boardModel().bubbles.size()));
+}
+
+TEST_F(PlayScene, SteelGoesThroughAndIsRemovedItself) {
+  // Three full rows; the steel ball flies straight up through the middle.
+  writeLevel(6, "0,0,90000,3,1000", rowsOf(3, kBlueRow));
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Steel, 1);
+  tap(g->launcherPoint + eng::Vec2{0, 300});
+  steps(40);
+  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_GT(g->clearCount, 2);
+  const int left = static_cast<int>(g->boardModel().bubbles.size());
+  // What steel destroyed, the ball itself and what fell count as removed.
+  EXPECT_FLOAT_EQ(g->removedCount, static_cast<float>(27 - left + 1));
+  for (RowCol rc : g->boardModel().bubbles) EXPECT_NE(g->boardModel().at(rc)->kind, BubbleKind::Steel);
+  expectSpritesMatchModel(g);
+  // Destroyed by steel: 100, 200, 300 ... by the order they were hit.
+  const std::vector<std::string> numbers = floatingNumbers(g);
+  ASSERT_GE(numbers.size(), 3u);
+  EXPECT_EQ(numbers[0], "100");
+  EXPECT_EQ(numbers[1], "200");
+  EXPECT_EQ(numbers[2], "300");
+}
+
+TEST_F(PlayScene, BlackHoleSwallowsTheShot) {
+  writeLevel(6, "0,0,90000,1,1000", {"0|2,0|2,0|2,0|2,11|3,0|2,0|2,0|2,0|2"});
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  const int before = g->bubblesInPlay;
+  tap(GetPosByRowAndCol(0, 4) - eng::Vec2{0, 100});
+  steps(30);
+  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_EQ(g->boardModel().bubbles.size(), 9u);
+  EXPECT_EQ(g->bubblesInPlay, before + 1);
+  EXPECT_FLOAT_EQ(g->removedCount, 0);
+  expectSpritesMatchModel(g);
+}
+
 }  // namespace
