@@ -228,10 +228,8 @@ void GameMain::hitTheDead() {
   gameState = GameState::Failed;
   unscheduleAllTimers();
   unscheduleUpdate();
-  std::vector<RowCol> all;
-  for (int row = 0; row < BOARD_ROWS; ++row)
-    for (int col = 0; col < BOARD_COLS; ++col)
-      if (board.occupied({row, col})) all.push_back({row, col});
+  // In the order they came onto the board.
+  const std::vector<RowCol> all = board.bubbles;
   fallBubbles(all, false);
   if (currentBubble) {
     currentBubble->stopAnim();
@@ -314,8 +312,12 @@ void GameMain::placeBubble(Bubble* b, RowCol rc, int z) {
 }
 
 Bubble* GameMain::takeBubble(RowCol rc) {
-  Bubble* b = bubbleAt(rc);
   board.remove(rc);
+  return detachBubble(rc);
+}
+
+Bubble* GameMain::detachBubble(RowCol rc) {
+  Bubble* b = bubbleAt(rc);
   if (b) {
     grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = nullptr;
     b->setRowIndex(-1);

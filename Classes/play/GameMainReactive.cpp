@@ -15,10 +15,8 @@ void GameMain::hitTheKey() {
   gameState = GameState::Won;
   unscheduleAllTimers();
   unscheduleUpdate();
-  std::vector<RowCol> all;
-  for (int row = 0; row < BOARD_ROWS; ++row)
-    for (int col = 0; col < BOARD_COLS; ++col)
-      if (board.occupied({row, col})) all.push_back({row, col});
+  // In the order they came onto the board.
+  const std::vector<RowCol> all = board.bubbles;
   fallBubbles(all, true);
   removedCount += static_cast<float>(all.size());
   if (pendingScore > 0) {

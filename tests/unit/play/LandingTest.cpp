@@ -185,4 +185,18 @@ TEST_F(PlayScene, BlackHoleSwallowsTheShot) {
   expectSpritesMatchModel(g);
 }
 
+TEST_F(PlayScene, ShotIntoTheKeyWinsAndTheBoardFalls) {
+  writeLevel(6, "0,0,0,2,1000", {"0|2,0|2,0|0,0|0,8|4,0|0,0|0,0|2,0|2", "0|3,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|3"});
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  tap(GetPosByRowAndCol(0, 4) - eng::Vec2{0, 200});
+  steps(30);
+  EXPECT_EQ(g->gameState, GameState::Won);
+  EXPECT_TRUE(g->boardModel().bubbles.empty());
+  // The key and the bubbles that fell afterwards (the shot among them).
+  EXPECT_FLOAT_EQ(g->removedCount, 8);
+  EXPECT_FALSE(g->isUpdateScheduled());
+}
+
 }  // namespace
