@@ -185,6 +185,33 @@ TEST_F(PlayScene, BlackHoleSwallowsTheShot) {
   expectSpritesMatchModel(g);
 }
 
+TEST_F(PlayScene, SplitAndDyeReactionsShowOnTheSprites) {
+  // A split (blue) and a dye (green) bubble on the ceiling, with plain reds beside the dye.
+  writeLevel(6, "0,0,90000,1,1000", {"0|1,2|2,0|0,0|0,0|0,0|1,3|4,0|1,0|0"});
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Yellow);
+  const int before = g->bubblesInPlay;
+  tap(GetPosByRowAndCol(1, 1));
+  steps(40);
+  expectSpritesMatchModel(g);
+  const BoardModel& m = g->boardModel();
+  ASSERT_EQ(m.at({0, 1})->kind, BubbleKind::Plain) << "the split bubble reacted";
+  const int made = g->bubblesInPlay - before - 1;
+  EXPECT_GT(made, 0);
+  EXPECT_EQ(static_cast<int>(m.bubbles.size()), 5 + 1 + made);
+
+  load(g, BubbleKind::Plain, BubbleColor::Yellow);
+  tap(GetPosByRowAndCol(1, 6));
+  steps(40);
+  expectSpritesMatchModel(g);
+  ASSERT_EQ(m.at({0, 6})->kind, BubbleKind::Plain) << "the dye bubble reacted";
+  for (RowCol rc : {RowCol{0, 5}, RowCol{0, 7}}) {
+    EXPECT_EQ(m.at(rc)->color, BubbleColor::Green);
+    EXPECT_EQ(g->bubbleAt(rc)->getTexture(), eng::TextureCache::instance().get("Bubble/Bubble_Green.png"));
+  }
+}
+
 TEST_F(PlayScene, ShotIntoTheKeyWinsAndTheBoardFalls) {
   writeLevel(6, "0,0,0,2,1000", {"0|2,0|2,0|0,0|0,8|4,0|0,0|0,0|2,0|2", "0|3,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|3"});
   GameMain* g = play(6);
