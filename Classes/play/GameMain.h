@@ -126,8 +126,10 @@ class GameMain : public eng::Layer, public BubbleHost {
   void checkScore();
   void addScoreAnim();
   void checkCountForOnce(int n);
+  void showCombo();
   void checkLevel();
   void getRewardAnim(int variant, eng::Vec2 position);
+  void addCoinAnim(eng::Node* reward, int coins);
   void targetDone();
   int multiplier() const;
 

@@ -212,6 +212,21 @@ TEST_F(PlayScene, SplitAndDyeReactionsShowOnTheSprites) {
   }
 }
 
+TEST_F(PlayScene, CoinAndBoxPoppedOnTheWayPayIntoTheStore) {
+  // A coin and a box hang low in the shot's column, blues on the ceiling above them.
+  writeLevel(6, "0,0,90000,3,1000", {kBlueRow, "0|0,0|0,0|0,8|2,0|0,0|0,0|0,0|0,0|0",
+                                     "0|0,0|0,0|0,8|3,0|0,0|0,0|0,0|0,0|0"});
+  GameMain* g = play(6);
+  untilReady(g);
+  const int coinsBefore = getDataManager()->getCoin();
+  tap(GetPosByRowAndCol(2, 3) - eng::Vec2{0, 100});
+  steps(90);
+  EXPECT_FALSE(g->boardModel().occupied({1, 3}));
+  EXPECT_FALSE(g->boardModel().occupied({2, 3}));
+  EXPECT_EQ(g->coinCount, coinsBefore + 4);
+  EXPECT_EQ(getDataManager()->getCoin(), coinsBefore + 4);
+}
+
 TEST_F(PlayScene, ShotIntoTheKeyWinsAndTheBoardFalls) {
   writeLevel(6, "0,0,0,2,1000", {"0|2,0|2,0|0,0|0,8|4,0|0,0|0,0|2,0|2", "0|3,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|3"});
   GameMain* g = play(6);

@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/nodes/CharMapLabel.h"
 
 namespace {
 
@@ -82,6 +83,26 @@ TEST_F(PlayScene, ShotSoundsAndTheWallRebound) {
   EXPECT_EQ(effects[1], "audios/hit_wall.ogg");
   EXPECT_NE(std::find(effects.begin(), effects.end(), "audios/hit_bubble.ogg"), effects.end());
   eng::Audio::install(std::make_unique<eng::RecordingAudio>());
+}
+
+TEST_F(PlayScene, SecondScoringShotInARowShowsTheCombo) {
+  writeLevel(6, "0,0,90000,1,1000", {"0|1,0|1,0|2,0|2,0|2,0|2,0|2,0|1,0|1"});
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  tap(GetPosByRowAndCol(1, 0));
+  steps(40);
+  ASSERT_EQ(g->comboCount, 1);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  tap(GetPosByRowAndCol(1, 7));
+  steps(25);
+  EXPECT_EQ(g->comboCount, 2);
+  std::vector<std::string> shown;
+  for (const eng::Node* n : g->getChildren()) {
+    if (n->getLocalZOrder() != 14) continue;
+    if (auto* label = dynamic_cast<const eng::CharMapLabel*>(n)) shown.push_back(label->getString());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"/2", "500"}));
 }
 
 TEST_F(PlayScene, PraiseByBubblesGoneInOneShot) {
