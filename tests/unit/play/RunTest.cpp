@@ -17,6 +17,26 @@ TEST_F(PlayScene, ClockStartsWhenGoHasFinished) {
   EXPECT_EQ(g->limitLeft, 8);
 }
 
+TEST_F(PlayScene, LastShotOfTheLimitFailsTheRunAfterItLands) {
+  writeLevel(30, "2,2,90000,1,1000", {kBlueRow});
+  GameMain* g = play(30);
+  untilReady(g);
+  EXPECT_EQ(g->limitLeft, 2);
+  for (int shot = 1; shot <= 2; ++shot) {
+    load(g, BubbleKind::Plain, BubbleColor::Yellow);
+    tap(g->launcherPoint + eng::Vec2{0, 300});
+    for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
+    EXPECT_EQ(g->limitLeft, 2 - shot);
+    if (shot == 1) {
+      EXPECT_EQ(g->gameState, GameState::Ready);
+      steps(30);
+    }
+  }
+  EXPECT_EQ(g->gameState, GameState::Ready);
+  steps(7);
+  EXPECT_EQ(g->gameState, GameState::Failed);
+}
+
 TEST_F(PlayScene, RowCheckComesFourTenthsOfASecondAfterTheLanding) {
   writeLevel(6, "0,0,90000,1,1000", {"0|2,0|2,0|2,0|5,0|5,0|5,0|2,0|2,0|2"});
   GameMain* g = play(6);
