@@ -31,7 +31,6 @@ class Menu;
 class MenuItemImage;
 class Sprite;
 class TouchListener;
-class KeyListener;
 }  // namespace eng
 
 // The run's state.
@@ -264,7 +263,6 @@ class GameMain : public eng::Layer, public BubbleHost {
   BoardModel board;
   std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};
   eng::TouchListener* touchListener = nullptr;
-  eng::KeyListener* keyListener = nullptr;
 };
 
 // The scene that runs a play layer; its dump is the layer's.
