@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 
 #include "engine/nodes/CharMapLabel.h"
+#include "engine/nodes/DrawNode.h"
 
 namespace {
 
@@ -113,6 +114,29 @@ TEST_F(PlayScene, WideAimIsHeldAtSixtyDegrees) {
   const eng::Vec2 aim = designPoint(624, 261) - l;
   EXPECT_NEAR(g->shotDirection.x, aim.x / aim.length(), 1e-5);
   EXPECT_NEAR(g->shotDirection.y, aim.y / aim.length(), 1e-5);
+}
+
+TEST_F(PlayScene, AimLineFollowsTheFingerWhileSwitchedOn) {
+  writeLevel(6, "0,0,90000,1,1000", {kBlueRow});
+  GameMain* g = play(6);
+  untilReady(g);
+  auto& input = eng::InputDispatcher::instance();
+  g->aimLineOn = true;
+  const eng::Vec2 finger = g->launcherPoint + eng::Vec2{-100, 300};
+  input.touchBegan(finger);
+  auto* line = dynamic_cast<eng::DrawNode*>(g->getChildByTag(GameMain::kTagAimLine));
+  ASSERT_NE(line, nullptr);
+  const size_t dots = BoardRules::aimLinePoints(g->boardModel(), g->launcherPoint, finger).size();
+  EXPECT_GT(dots, 10u);
+  EXPECT_FALSE(line->triangles().empty());
+  EXPECT_NEAR(g->launcher->getRotation(), BoardRules::directionAngle(finger - g->launcherPoint), 1e-4);
+  // Switched off, the next move takes the line away; aiming below the limit turns nothing.
+  g->aimLineOn = false;
+  const float turned = g->launcher->getRotation();
+  input.touchMoved(g->launcherPoint + eng::Vec2{-230, 84});  // 70 degrees left
+  EXPECT_EQ(g->getChildByTag(GameMain::kTagAimLine), nullptr);
+  EXPECT_EQ(g->launcher->getRotation(), turned);
+  input.touchCancelled();
 }
 
 TEST_F(PlayScene, ShotThatCutsEverythingLooseDropsTheBoard) {
