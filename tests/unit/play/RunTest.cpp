@@ -125,6 +125,25 @@ TEST_F(PlayScene, SecondScoringShotInARowShowsTheCombo) {
   EXPECT_EQ(shown, (std::vector<std::string>{"/2", "500"}));
 }
 
+TEST_F(PlayScene, RestartInTheMiddleOfAShotLaysTheLevelOutAgain) {
+  writeLevel(6, "0,0,90000,2,1000", {"0|1,0|1,0|2,0|2,0|2,0|2,0|2,0|2,0|2", kBlueRow});
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  tap(GetPosByRowAndCol(2, 0));
+  steps(3);
+  ASSERT_EQ(g->gameState, GameState::Flying);
+  g->restart();
+  EXPECT_FALSE(g->isUpdateScheduled());
+  EXPECT_EQ(g->boardModel().bubbles.size(), 18u);
+  EXPECT_EQ(g->bubblesInPlay, 18);
+  EXPECT_EQ(g->score, 0);
+  EXPECT_EQ(g->currentBubble, nullptr);
+  untilReady(g);
+  EXPECT_EQ(g->boardModel().bubbles.size(), 18u);
+  EXPECT_EQ(g->gameState, GameState::Ready);
+}
+
 TEST_F(PlayScene, PraiseByBubblesGoneInOneShot) {
   struct Case {
     int n;
