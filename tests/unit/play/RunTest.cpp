@@ -1,5 +1,7 @@
 #include "PlayFixture.h"
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/nodes/CharMapLabel.h"
 
@@ -142,6 +144,25 @@ TEST_F(PlayScene, RestartInTheMiddleOfAShotLaysTheLevelOutAgain) {
   untilReady(g);
   EXPECT_EQ(g->boardModel().bubbles.size(), 18u);
   EXPECT_EQ(g->gameState, GameState::Ready);
+}
+
+TEST_F(PlayScene, LandingRipplesTheBubblesAboveAndTheySettleBack) {
+  writeLevel(6, "0,0,90000,2,1000", rowsOf(2, kBlueRow));
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Yellow);
+  tap(g->launcherPoint + eng::Vec2{0, 300});
+  for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
+  auto offCentre = [g] {
+    float most = 0;
+    for (RowCol rc : g->boardModel().bubbles)
+      most = std::max(most, g->bubbleAt(rc)->getPosition().distance(GetPosByRowAndCol(rc.row, rc.col)));
+    return most;
+  };
+  steps(4);
+  EXPECT_GT(offCentre(), 3.0f);
+  steps(20);
+  EXPECT_LT(offCentre(), 3.0f);
 }
 
 TEST_F(PlayScene, PraiseByBubblesGoneInOneShot) {
