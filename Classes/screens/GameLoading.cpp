@@ -1,9 +1,12 @@
 #include "screens/GameLoading.h"
 
+#include <algorithm>
+
 #include "HelloWorldScene.h"
 #include "data/DataManager.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
+#include "shell/AppShell.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -40,17 +43,31 @@ void GameLoading::update(float) {
       if (bFirstLoad) {
         ready = true;
         getDataManager()->initOnFirstRun();
+      } else {
+        goToLevelMap();  // play was pressed on the title screen
       }
-      // After play on the title screen this goes on to the level map, which is
-      // not part of the game yet: until then the scene stays.
+      break;
+    case 1:
+      goToLevelMap();  // back from a level
       break;
     case 3:
       eng::Director::instance().replaceScene(HelloWorld::scene());
       break;
     default:
-      // 1 (back from play) goes to the level map too; any other value stays.
-      break;
+      break;  // any other value stays
   }
+}
+
+void GameLoading::goToLevelMap() {
+  // The level map is not part of the game yet. Until it is, going to the map opens
+  // the player's level (the next one after "next"), so play always leads somewhere.
+  DataManager* dm = getDataManager();
+  int level = dm->getLevel();
+  if (nLevelState == 1) {
+    nLevelState = 0;
+    level = std::min(level + 1, dm->getUnlockLevel());
+  }
+  appOpenLevel(std::clamp(level, 1, DataManager::kLevelCount));
 }
 
 void GameLoading::finishCheck() {

@@ -24,6 +24,7 @@ class GameLoading : public eng::Scene {
   void init();
   // Every 0.5 s while the process has just started: on to the title when ready.
   void finishCheck();
+  void goToLevelMap();
 
   bool ready = false;
 };

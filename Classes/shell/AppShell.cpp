@@ -1,5 +1,10 @@
 #include "shell/AppShell.h"
 
+
+#include "data/DataManager.h"
+#include "data/csvManager.h"
+#include "play/GameMain.h"
+
 #include <ctime>
 #include <sstream>
 
@@ -82,4 +87,11 @@ std::string appDumpState() {
   }
   o << "]";
   return o.str();
+}
+
+void appOpenLevel(int level) {
+  getDataManager()->setLevel(level);
+  currLevel = level;
+  CsvManager::GetInst()->loadCsvByLevel(level);
+  eng::Director::instance().replaceScene(GameMain::scene());
 }

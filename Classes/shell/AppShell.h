@@ -16,6 +16,9 @@ void appFixSeed(uint64_t seed);
 // The seed of this process: the fixed one, else the clock in whole seconds.
 uint64_t appStartSeed();
 bool appStarted();
+// Opens the play scene of a level: loads its table and makes it the current level
+// (a custom table from the overlay folder may carry any number).
+void appOpenLevel(int level);
 // For the scripted driver's dump: the shell's globals and every host notification
 // sent since the previous call, as a JSON object body without braces.
 std::string appDumpState();

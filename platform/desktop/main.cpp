@@ -38,6 +38,7 @@ struct Options {
   uint64_t seed = 0;
   bool mute = false, headless = false, checkAssets = false;
   long long frames = -1;
+  int level = 0;  // > 0: start straight in the play scene of this level
 };
 
 const char* kUsage =
@@ -53,6 +54,7 @@ const char* kUsage =
     "  --screenshot PATH   write the last frame as PNG\n"
     "  --script FILE       run an input script\n"
     "  --check-assets      check that every asset the game loads is there and loads\n"
+    "  --level N           play level N at once (with --overlay, a custom csv/level_N.csv)\n"
     "  --help, --version\n";
 
 int fail(const std::string& msg) {
@@ -117,6 +119,10 @@ int parseOptions(int argc, char** argv, Options& o) {
       unsigned long long n;
       if (!value(v) || !parseUnsigned(v, n) || n > (1ull << 40)) return fail("--frames needs a whole number");
       o.frames = static_cast<long long>(n);
+    } else if (a == "--level") {
+      unsigned long long n;
+      if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 9999) return fail("--level needs a level number");
+      o.level = static_cast<int>(n);
     } else {
       return fail("unknown option " + a);
     }
@@ -303,6 +309,8 @@ int main(int argc, char** argv) {
 
   if (opt.headless || opt.seedGiven) appFixSeed(opt.seed);
   appRendererInit(renderer->outputWidth(), renderer->outputHeight());
+  // Straight into a level: the play scene replaces whatever the start-up shows.
+  if (opt.level > 0) appOpenLevel(opt.level);
 
   ScriptDriver driver(std::move(commands), renderer.get());
   auto& director = eng::Director::instance();

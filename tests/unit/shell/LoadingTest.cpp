@@ -43,8 +43,8 @@ TEST_F(LoadingScene, LaterLoadingScenesForwardByCurrSceneAndNeverReset) {
     int scene;
     const char* after;  // running scene one second later
   };
-  // The level map is not part of the game yet: 0 and 1 stay on the loading scene.
-  const Case cases[] = {{3, "HelloWorld"}, {0, "GameLoading"}, {1, "GameLoading"}, {7, "GameLoading"}};
+  // The level map is not part of the game yet: in its place 0 and 1 open the level.
+  const Case cases[] = {{3, "HelloWorld"}, {0, "GameMain"}, {1, "GameMain"}, {7, "GameLoading"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     director().reset();

@@ -1,0 +1,372 @@
+#include "play/GameMain.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "data/DataManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/nodes/CharMapLabel.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "shell/Globals.h"
+#include "shell/WordsContainer.h"
+
+namespace {
+
+GameMain* gShared = nullptr;
+
+constexpr const char* kClockTimer = "countDown";
+
+eng::Sprite* addSprite(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
+  eng::Sprite* s = eng::Sprite::create(file);
+  if (!s) s = eng::Sprite::create();
+  s->setPosition(at);
+  parent->addChild(s, z);
+  return s;
+}
+
+eng::MenuItemImage* addButton(eng::Menu* menu, const std::string& file, eng::Vec2 at) {
+  auto* item = eng::MenuItemImage::create(file, file);
+  if (!item) return nullptr;
+  item->setPressedScale(0.95f);
+  item->setPosition(at);
+  menu->addChild(item);
+  return item;
+}
+
+}  // namespace
+
+eng::Vec2 designPoint(float x, float y) {
+  return {x * SCALE_FACTOR + static_cast<float>(OFFSET_X), y * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
+}
+
+void playSound(const std::string& file) {
+  if (soundState) eng::Audio::instance().playEffect(file);
+}
+
+// ---- making the scene ------------------------------------------------------------
+
+eng::Scene* GameMain::scene() {
+  currScene = 1;  // a loading scene made from here on leads back to the map
+  auto* scene = eng::Node::make<GameMainScene>();
+  GameMain* layer = create();
+  scene->layer = layer;
+  scene->addChild(layer);
+  return scene;
+}
+
+GameMain* GameMain::create() {
+  auto* g = Node::make<GameMain>();
+  g->init();
+  return g;
+}
+
+GameMain* GameMain::sharedGameMain() { return gShared; }
+
+GameMain::GameMain() = default;
+
+GameMain::~GameMain() {
+  // A newer play scene may already be in place while this one goes.
+  if (gShared == this) gShared = nullptr;
+  if (Bubble::getHost() == this) Bubble::setHost(nullptr);
+}
+
+bool GameMain::init() {
+  Bubble::setHost(this);
+  initData();
+  initLayout();
+  initTxt();
+  auto listener = std::make_unique<eng::TouchListener>(128, true);
+  listener->onBegan = [this](const eng::Touch& t) { return onTouchBegan(t.location); };
+  listener->onMoved = [this](const eng::Touch& t) { onTouchMoved(t.location); };
+  listener->onEnded = [this](const eng::Touch& t) { onTouchEnded(t.location); };
+  touchListener = addTouchListener(std::move(listener));
+  restart();
+  gShared = this;
+  return true;
+}
+
+void GameMain::initData() {
+  currentBubble = nullptr;
+  nextBubble = nullptr;
+  DataManager* dm = getDataManager();
+  coinCount = dm->getCoin();
+  waveCount = dm->getWave();
+  fireCount = dm->getFire();
+  const float s = SCALE_FACTOR;
+  const float x = static_cast<float>(OFFSET_X);
+  const float y = static_cast<float>(OFFSET_Y);
+  const float h = static_cast<float>(winSize_Height);
+  fireballPoint = designPoint(425, 50);
+  waitingPoint = designPoint(213, 50);
+  launcherPoint = designPoint(320, 70);
+  deadLinePoint = designPoint(325, 160);
+  limitPoint = designPoint(320, 25);
+  lastTouchPoint = designPoint(320, 800);
+  aimArea = eng::Rect(10 * s + x, 160 * s + y, 620 * s, h - 250 * s - y);
+  swapArea = eng::Rect(180 * s + x, 10 * s + y, 60 * s, 60 * s);
+}
+
+void GameMain::initLayout() {
+  const float s = SCALE_FACTOR;
+  const float w = static_cast<float>(winSize_Width);
+  const float h = static_cast<float>(winSize_Height);
+  const float x = static_cast<float>(OFFSET_X);
+  const float y = static_cast<float>(OFFSET_Y);
+
+  const int area = DataManager::getAreaByLevel(getDataManager()->getLevel());
+  char bg[64];
+  std::snprintf(bg, sizeof bg, "GameMain/GameMain_BG_%d.jpg", ((area - 1) % 3 + 3) % 3 + 1);
+  background = addSprite(this, bg, designPoint(320, 480), 0);
+  addSprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
+  addSprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
+
+  banner = addSprite(this, GAMEMAIN_BANNER, {320 * s + x, h}, 9);
+  banner->setAnchorPoint({0.5f, 1.0f});
+  targetCaption = addSprite(banner, GAMEMAIN_TXT_TARGET, {370 * s, 80 * s}, 0);
+
+  topBar = addSprite(this, GAMEMAIN_TOP, {w / 2, 800 * s + y}, 0);
+  topBar->setAnchorPoint({0.5f, 0.0f});
+
+  addSprite(this, GAMEMAIN_LINE_BASE, designPoint(43, 160), 5);
+  addSprite(this, GAMEMAIN_LINE_BASE, designPoint(607, 160), 5)->setFlippedX(true);
+  deadLine = addSprite(this, GAMEMAIN_LINE, deadLinePoint, 5);
+
+  pauseMenu = eng::Menu::create();
+  addChild(pauseMenu, 16);
+  addButton(pauseMenu, BTN_PAUSE, {590 * s + x, h - 150 * s});
+
+  itemMenu = eng::Menu::create();
+  addChild(itemMenu, 0);
+  waveButton = addButton(itemMenu, GAMEMAIN_WAVE, designPoint(93, 58));
+  fireballButton = addButton(itemMenu, GAMEMAIN_FIREBALL, designPoint(425, 50));
+  fireballIcon = addSprite(this, GAMEMAIN_FIREBALL, fireballPoint, 0);
+
+  launcher = addSprite(this, GAMEMAIN_LAUNCHER, launcherPoint, 0);
+  launcher->setAnchorPoint({0.5f, 0.428f});
+  const eng::Size ls = launcher->getContentSize();
+  aimMarker = addSprite(launcher, GAMEMAIN_AIM, {ls.width / 2, ls.height}, 0);
+  aimMarker->setAnchorPoint({0.5f, 0.05f});
+  aimMarker->setOpacity(200);
+
+  readyText = addSprite(this, TXT_READY, designPoint(320, 810), 5);
+  readyText->setScale(0);
+  goText = addSprite(this, TXT_GO, designPoint(320, 810), 5);
+  goText->setScale(0);
+
+  limitIcon = addSprite(this, GAMEMAIN_LIMIT_BUBBLE, limitPoint, 0);
+  limitIcon->setVisible(false);
+}
+
+// ---- the run -------------------------------------------------------------------------
+
+void GameMain::restart() {
+  bIsPause = false;
+  cleanAll();
+  stopAllActions();
+  unscheduleAllTimers();
+  unscheduleUpdate();
+  readyText->stopAllActions();
+  goText->stopAllActions();
+  deadLine->stopAllActions();
+  resetData();
+  // Level 1 opens with the tutorial once it exists; until then every level starts at once.
+  startGame();
+  updateTxt();
+}
+
+void GameMain::startGame() {
+  currLevel = getDataManager()->getLevel();
+  itemMenu->setEnabled(true);
+  pauseMenu->setEnabled(true);
+  initLevel();
+  initWait();
+  riseUpForType(0);
+  gameState = GameState::Ready;
+}
+
+void GameMain::readyGoAnim(float d) {
+  playSound(AUDIOS_READYGO);
+  const float w = static_cast<float>(winSize_Width);
+  const eng::Vec2 home{w / 2, 810 * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
+  const eng::Vec2 up{w / 2, static_cast<float>(winSize_Height / 5 * 3)};
+  const eng::Vec2 centre{w / 2, static_cast<float>(winSize_Height / 2)};
+  auto fly = [&](eng::Sprite* text, float wait, std::function<void()> then) {
+    text->runAction(eng::sequence(
+        eng::delay(wait), eng::spawn(eng::scaleTo(0.5f, 2.0f), eng::moveTo(0.5f, up)),
+        eng::spawn(eng::scaleTo(0.5f, 0.0f), eng::moveTo(0.5f, centre)),
+        eng::callFunc([text, home, then] {
+          text->setPosition(home);
+          if (then) then();
+        })));
+  };
+  fly(readyText, d, nullptr);
+  fly(goText, d + 0.75f, [this] { timeStart(); });
+}
+
+void GameMain::timeStart() {
+  if (limitType == 1) schedule(kClockTimer, 1.0f, [this](float) { countDown(); });
+}
+
+void GameMain::countDown() {
+  limitLeft -= 1;
+  if (limitLeft > 0) return;
+  unschedule(kClockTimer);
+  if (gameState == GameState::Won) return;
+  scheduleOnce("limitOut", 0.1f, [this](float) {
+    // A run won (or already lost) in the meantime is left alone.
+    if (gameState == GameState::Won || gameState == GameState::Failed) return;
+    hitTheDead();
+    showFail();
+  });
+}
+
+void GameMain::hitTheDead() {
+  itemMenu->setEnabled(false);
+  pauseMenu->setEnabled(false);
+  deadLine->stopAllActions();
+  gameState = GameState::Failed;
+  unscheduleAllTimers();
+  unscheduleUpdate();
+  // In the order they came onto the board.
+  const std::vector<RowCol> all = board.bubbles;
+  fallBubbles(all, false);
+  if (currentBubble) {
+    currentBubble->stopAnim();
+    removeBubble(currentBubble);
+    currentBubble = nullptr;
+  }
+}
+
+void GameMain::showFail() {
+  playSound(AUDIOS_TIMEUP);
+  showTxt(TXT_FAIL, true);
+}
+
+void GameMain::gameOver() {
+  eng::Audio::instance().stopAllEffects();
+  // The result dialog takes over from here once it exists.
+  eng::log("GameMain: run over, state %d, score %d", gameState, score);
+}
+
+void GameMain::setUntouchable() {
+  touchable = false;
+  if (touchListener) touchListener->setEnabled(false);
+  if (fireballButton) fireballButton->setEnabled(false);
+  if (waveButton) waveButton->setEnabled(false);
+}
+
+void GameMain::setAllTouchable() {
+  touchable = true;
+  if (touchListener) touchListener->setEnabled(true);
+  if (fireballButton) fireballButton->setEnabled(true);
+  if (waveButton) waveButton->setEnabled(true);
+}
+
+void GameMain::cleanAll() {
+  if (currentBubble) removeBubble(currentBubble);
+  if (nextBubble) removeBubble(nextBubble);
+  currentBubble = nullptr;
+  nextBubble = nullptr;
+  for (RowCol rc : std::vector<RowCol>(board.bubbles)) {
+    if (Bubble* b = takeBubble(rc)) removeBubble(b);
+  }
+  board = BoardModel{};
+  grid.fill(nullptr);
+  removeChildByTag(kTagAimLine);
+}
+
+void GameMain::removeBubble(eng::Node* node) {
+  if (node) node->removeFromParent();
+}
+
+// ---- the board -----------------------------------------------------------------------
+
+Bubble* GameMain::bubbleAt(RowCol rc) const {
+  if (!IsValidPos(rc.row, rc.col)) return nullptr;
+  return grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col];
+}
+
+void GameMain::placeBubble(Bubble* b, RowCol rc, int z) {
+  BoardCell cell;
+  cell.kind = b->getBubbleType();
+  cell.color = b->getBubbleColor();
+  cell.extra = b->getExtra();
+  cell.time = b->getTime();
+  cell.change = b->getChange();
+  if (!board.place(rc, cell)) {
+    eng::log("GameMain: cell (%d, %d) cannot take a bubble", rc.row, rc.col);
+    removeBubble(b);
+    return;
+  }
+  grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = b;
+  b->setRowIndex(rc.row);
+  b->setColumnIndex(rc.col);
+  b->setPosition(GetPosByRowAndCol(rc.row, rc.col));
+  if (b->getParent() != this) {
+    if (b->getParent()) b->removeFromParent();
+    addChild(b, z);
+  } else {
+    b->setLocalZOrder(z);
+  }
+}
+
+Bubble* GameMain::takeBubble(RowCol rc) {
+  board.remove(rc);
+  return detachBubble(rc);
+}
+
+Bubble* GameMain::detachBubble(RowCol rc) {
+  Bubble* b = bubbleAt(rc);
+  if (b) {
+    grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = nullptr;
+    b->setRowIndex(-1);
+    b->setColumnIndex(-1);
+  }
+  return b;
+}
+
+eng::Vec2 GameMain::positionOfCell(RowCol rc) const {
+  Bubble* b = bubbleAt(rc);
+  return b ? b->getPosition() : GetPosByRowAndCol(rc.row, rc.col);
+}
+
+// ---- the dump ------------------------------------------------------------------------
+
+std::string GameMain::dumpState() const {
+  std::ostringstream o;
+  auto bubble = [&](const Bubble* b) {
+    if (!b) {
+      o << "null";
+      return;
+    }
+    o << "[" << b->getBubbleType() << "," << b->getBubbleColor() << "," << b->getExtra() << "]";
+  };
+  o << "\"OFFSET_X\":" << OFFSET_X << ",\"OFFSET_Y\":" << OFFSET_Y << ",\"gameState\":" << gameState
+    << ",\"score\":" << score << ",\"pendingScore\":" << pendingScore << ",\"comboCount\":" << comboCount
+    << ",\"clearCount\":" << clearCount << ",\"topRow\":" << topRow << ",\"rowMax\":" << rowMax
+    << ",\"fRise\":" << fRise << ",\"bubblesInPlay\":" << bubblesInPlay << ",\"removedCount\":" << removedCount
+    << ",\"current\":";
+  bubble(currentBubble);
+  o << ",\"next\":";
+  bubble(nextBubble);
+  o << ",\"launcherRotation\":" << launcher->getRotation() << ",\"limitType\":" << limitType
+    << ",\"limitLeft\":" << limitLeft << ",\"targetNeed\":" << targetNeed << ",\"basicScore\":" << basicScore
+    << ",\"colorList\":[";
+  for (int i = 0; i < colorCount; ++i) o << (i ? "," : "") << colorList[static_cast<size_t>(i)];
+  o << "],\"grid\":[";
+  bool first = true;
+  for (int row = 0; row < BOARD_ROWS; ++row) {
+    for (int col = 0; col < BOARD_COLS; ++col) {
+      const BoardCell* c = board.at({row, col});
+      if (c->empty()) continue;
+      o << (first ? "" : ",") << "[" << row << "," << col << "," << c->kind << "," << c->color << "," << c->extra
+        << "]";
+      first = false;
+    }
+  }
+  o << "]";
+  return o.str();
+}

@@ -1,0 +1,281 @@
+#pragma once
+// GameMain: the play scene. It keeps a BoardModel as the truth about what lies
+// where and one Bubble sprite per occupied cell beside it, asks BoardRules what a
+// shot does, and turns the answers into flight, pops, falls, sounds and points.
+//
+// The class is large; its sources are split by concern:
+//   GameMain.cpp          making the scene, its layout, the run start, the dump
+//   GameMainSetup.cpp     laying out a level and resetting a run
+//   GameMainShot.cpp      aiming, the aim line, the flight and the landing
+//   GameMainMatch.cpp     matching, clearing and falling
+//   GameMainLauncher.cpp  the launcher queue and the swap
+//   GameMainScore.cpp     points, combos and progress
+//   GameMainHud.cpp       labels and captions
+//   GameMainBlast.cpp     ripples, explosions and beams
+//   GameMainReactive.cpp  the reactions of special bubbles
+//   GameMainScroll.cpp    the board's rises and drops and the row check
+//   GameMainPets.cpp      pets in play
+#include <array>
+#include <string>
+#include <vector>
+
+#include "board/Bubble.h"
+#include "board/Grid.h"
+#include "engine/nodes/Node.h"
+#include "play/BoardRules.h"
+
+namespace eng {
+class CharMapLabel;
+class DrawNode;
+class Menu;
+class MenuItemImage;
+class Sprite;
+class TouchListener;
+}  // namespace eng
+
+// The run's state.
+namespace GameState {
+inline constexpr int Won = 0;
+inline constexpr int Failed = 1;
+inline constexpr int Flying = 2;
+inline constexpr int Ready = 3;
+inline constexpr int Fireball = 4;
+inline constexpr int PetCheck = 5;
+}  // namespace GameState
+
+// A dealt bubble's kind and colour before its colour is drawn: what a roll of
+// 0..99 gives on a level (the odds table of the launcher).
+enum class DealtKind { Rainbow, Bomb, Steel, Dual, Mystery, ColorChange, Plain };
+
+class GameMain : public eng::Layer, public BubbleHost {
+ public:
+  // The scene that holds a new play layer for the level the loader holds.
+  static eng::Scene* scene();
+  static GameMain* create();
+  // The play layer of the running play scene (nullptr when none).
+  static GameMain* sharedGameMain();
+
+  GameMain();
+  ~GameMain() override;
+  const char* className() const override { return "GameMain"; }
+
+  // The scripted driver's dump: the run's state as a JSON object body.
+  std::string dumpState() const;
+
+  // ---- making the scene and the run (GameMain.cpp)
+  bool init();
+  void initData();
+  void initLayout();
+  void restart();
+  void startGame();
+  void readyGoAnim(float delaySeconds);
+  void timeStart();
+  void countDown();
+  void hitTheDead();
+  void showFail();
+  void gameOver();
+  void setUntouchable();
+  void setAllTouchable();
+  void cleanAll();
+  void removeBubble(eng::Node* node);
+
+  // ---- level set-up (GameMainSetup.cpp)
+  void resetData();
+  void initLevel();
+  void initLevelForRow(int row);
+
+  // ---- aiming and the shot (GameMainShot.cpp)
+  bool onTouchBegan(eng::Vec2 p);
+  void onTouchMoved(eng::Vec2 p);
+  void onTouchEnded(eng::Vec2 p);
+  void changeAim();
+  void drawLine(eng::Vec2 from, eng::Vec2 towards);
+  void hideLine();
+  void shotBubble();
+  void update(float dt) override;
+  // Snaps the flying bubble into the cell of pos; false when it was discarded.
+  bool adjustBubble(eng::Vec2 pos);
+
+  // ---- matching and falling (GameMainMatch.cpp)
+  void matchBubbles(Bubble* shot);
+  std::vector<RowCol> getClearList(Bubble* shot);
+  void allUnlink();
+  void clearUpBubbles(const std::vector<RowCol>& list);
+  void removeBubbleAnim(Bubble* b, bool isMatch);
+  std::vector<RowCol> getFallList();
+  void fallBubbles(const std::vector<RowCol>& list, bool scored);
+  void fallBubbleAnim(Bubble* b, bool scored);
+  void fallFullScreenAnim(Bubble* b);
+  void burst();
+
+  // ---- launcher queue (GameMainLauncher.cpp)
+  // The odds table: the kind a roll r (0..99) deals on a level.
+  static DealtKind dealtKindFor(int level, int roll);
+  int getBasicColor();
+  std::vector<int> getNextColor();
+  void initWait();
+  void readyToShot();
+  void readyToDrop();
+  void changeToWait();
+  void readySwapWait();
+
+  // ---- points (GameMainScore.cpp)
+  void addRate(const BoardCell& bubble);
+  void addTime(const Bubble* b);
+  void checkScore();
+  void addScoreAnim();
+  void checkCountForOnce(int n);
+  void showCombo();
+  void checkLevel();
+  void getRewardAnim(int variant, eng::Vec2 position);
+  void addCoinAnim(eng::Node* reward, int coins);
+  void targetDone();
+  int multiplier() const;
+
+  // ---- head-up display (GameMainHud.cpp)
+  void initTxt();
+  void updateTxt();
+  void showTarget();
+  void showTxt(const std::string& image, bool stay);
+  void playAlarm();
+
+  // ---- blasts (GameMainBlast.cpp)
+  std::vector<RowCol> getShockList(RowCol centre);
+  void shockBubbles(const std::vector<RowCol>& list, bool fromShot);
+  void shockAnim(Bubble* x, int distanceClass, eng::Vec2 direction);
+  void randShock();
+  void explosionAnim(eng::Vec2 at);
+  void laserAnim(const BoardRules::LaserShot& beam);
+
+  // ---- reactive bubbles (GameMainReactive.cpp)
+  bool isMarkAround(RowCol cell) const;
+  void hitTheKey();
+  void removeAirAnim(Bubble* b, bool rewarded) override;
+  void addBubbleFromMatrix(Bubble* nest) override;
+  void showSplit(const BoardRules::SplitOutcome& split);
+  void showDye(const BoardRules::DyeOutcome& dye);
+  void checkMark();
+  void checkTimerAndVirus();
+
+  // ---- scrolling (GameMainScroll.cpp)
+  void adjustAllBubble();
+  void riseUpForType(int mode);
+  void riseUpBubbles();
+  void dropForType(int mode);
+  void dropBubbles();
+  void checkRowsInView();
+  bool isReachDeadLine();
+  void checkDeadLine();
+
+  // ---- pets (GameMainPets.cpp)
+  void checkPets();
+
+  // ---- the board: model and sprites, cell for cell
+  Bubble* bubbleAt(RowCol rc) const;
+  // Puts a sprite into an empty cell of the model and the grid (at order z).
+  void placeBubble(Bubble* b, RowCol rc, int z);
+  // Takes the sprite of a cell off the board (model and grid); returns it.
+  Bubble* takeBubble(RowCol rc);
+  // The same for a cell the board rules have already emptied (or refilled):
+  // only the sprite leaves the grid.
+  Bubble* detachBubble(RowCol rc);
+  const BoardModel& boardModel() const { return board; }
+
+  // ---- run state (public for the dialogs and tests that read the run)
+  int gameState = GameState::Ready;
+  int score = 0;
+  int pendingScore = 0;
+  int scoreSteps = 20;
+  int scoreTarget = 0;
+  int comboCount = 0;
+  int clearCount = 0;
+  float clearCounter = 0, clearTotal = 0;
+  float fallCounter = 0, fallTotal = 0;
+  int doubleCount = 0, trebleCount = 0;
+  int touchedSign = -1;
+  float removedCount = 0;
+  int bubblesInPlay = 0;
+  int topRow = 0;
+  int rowMax = 0;
+  int limitType = 0;
+  int limitLeft = 0;
+  int targetNeed = 0;
+  int basicScore = 0;
+  float targetRatio = 0;
+  float keyRow = 0, keyCol = 0;
+  int coinCount = 0, waveCount = 0, fireCount = 0;
+  bool bossPending = false;
+  bool limitRewardOn = false;
+  bool aimLineOn = false;
+  bool touchable = true;
+  float endFallTime = 0;
+  eng::Vec2 explosionCentre;
+
+  Bubble* currentBubble = nullptr;
+  Bubble* nextBubble = nullptr;
+  eng::Vec2 shotDirection{0, 1};
+  eng::Vec2 landingPoint;
+  eng::Vec2 lastTouchPoint;
+
+  // Launcher queue colours (rebuilt by the row check).
+  int colorCount = 0;
+  std::array<int, 7> colorList{};
+
+  // Scrolling.
+  int dropMode = 0;
+  float dropStep = 0;
+  float dropRemaining = 0;
+  int riseMode = 0;
+  float openingRisen = 0, bigRisen = 0, smallRisen = 0;
+  bool deadLineWarning = false;
+
+  // Fixed points and areas.
+  eng::Vec2 launcherPoint, waitingPoint, fireballPoint, deadLinePoint, limitPoint;
+  eng::Rect aimArea, swapArea;
+
+  // Sprites of the layout.
+  eng::Sprite* background = nullptr;
+  eng::Sprite* banner = nullptr;
+  eng::Sprite* targetCaption = nullptr;
+  eng::Sprite* topBar = nullptr;
+  eng::Sprite* deadLine = nullptr;
+  eng::Sprite* launcher = nullptr;
+  eng::Sprite* aimMarker = nullptr;
+  eng::Sprite* readyText = nullptr;
+  eng::Sprite* goText = nullptr;
+  eng::Sprite* limitIcon = nullptr;
+  eng::Sprite* fireballIcon = nullptr;
+  eng::Menu* pauseMenu = nullptr;
+  eng::Menu* itemMenu = nullptr;
+  eng::MenuItemImage* waveButton = nullptr;
+  eng::MenuItemImage* fireballButton = nullptr;
+  eng::CharMapLabel* levelLabel = nullptr;
+  eng::CharMapLabel* scoreLabel = nullptr;
+  eng::CharMapLabel* coinLabel = nullptr;
+  eng::Node* keyCaption = nullptr;
+
+  static constexpr int kTagAimLine = 1400;
+
+ private:
+  void landShot();
+  void popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel);
+  void showScoreNumber(eng::Vec2 at, int points, float scale, float delaySeconds, float rise, float stay);
+  eng::Vec2 positionOfCell(RowCol rc) const;
+
+  BoardModel board;
+  std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};
+  eng::TouchListener* touchListener = nullptr;
+};
+
+// The scene that runs a play layer; its dump is the layer's.
+class GameMainScene : public eng::Scene {
+ public:
+  const char* className() const override { return "GameMain"; }
+  std::string dumpState() const override { return layer ? layer->dumpState() : ""; }
+  GameMain* layer = nullptr;
+};
+
+// Design point (reference 640 x 960 space) to play-area units.
+eng::Vec2 designPoint(float x, float y);
+// Plays an effect once when sound is on.
+void playSound(const std::string& file);

@@ -1,0 +1,240 @@
+// Aiming, the aim line, the shot's flight and its landing.
+#include "engine/core/Log.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Sprite.h"
+#include "play/GameMain.h"
+#include "shell/Globals.h"
+#include "shell/WordsContainer.h"
+
+namespace {
+
+constexpr float kAimLimit = 60.0f;
+
+bool inAimRange(float angle) { return angle >= -kAimLimit && angle <= kAimLimit; }
+
+}  // namespace
+
+bool GameMain::onTouchBegan(eng::Vec2 p) {
+  if (aimArea.contains(p) && gameState == GameState::Ready) {
+    const float angle = BoardRules::directionAngle(p - launcherPoint);
+    if (inAimRange(angle)) {
+      launcher->setRotation(angle);
+      if (aimLineOn) drawLine(launcherPoint, p);
+    }
+  }
+  return true;
+}
+
+void GameMain::onTouchMoved(eng::Vec2 p) {
+  if (!aimArea.contains(p) || gameState != GameState::Ready) return;
+  const float angle = BoardRules::directionAngle(p - launcherPoint);
+  if (inAimRange(angle)) {
+    launcher->setRotation(angle);
+    if (aimLineOn) drawLine(launcherPoint, p);
+  }
+  if (!aimLineOn) removeChildByTag(kTagAimLine);
+}
+
+void GameMain::onTouchEnded(eng::Vec2 p) {
+  if (aimArea.contains(p)) {
+    if (gameState == GameState::Ready && currentBubble) {
+      const BoardRules::Aim aim = BoardRules::aimShot(launcherPoint, p);
+      launcher->setRotation(aim.angle);
+      shotDirection = aim.direction;
+      scheduleUpdate();
+      shotBubble();
+    }
+    // Fireball mode picks its target here once the fireball item exists.
+    lastTouchPoint = p;
+  } else if (swapArea.contains(p) && gameState == GameState::Ready) {
+    playSound(AUDIOS_CLICK);
+    changeToWait();
+  }
+}
+
+void GameMain::changeAim() {
+  if (!currentBubble) return;
+  static constexpr eng::Color3B kTints[] = {{255, 0, 0},   {0, 0, 255},     {0, 255, 252},
+                                            {0, 255, 0},   {255, 0, 240},   {255, 127, 0},
+                                            {255, 255, 0}, {0, 0, 0},       {255, 255, 255}};
+  const int kind = currentBubble->getBubbleType();
+  const int color = currentBubble->getBubbleColor();
+  if (kind == BubbleKind::Plain || kind == BubbleKind::ColorChange) {
+    if (color >= 1 && color <= 9) aimMarker->setColor(kTints[color - 1]);
+  } else if (kind == BubbleKind::Steel) {
+    aimMarker->setColor({166, 166, 166});
+  } else if (kind == BubbleKind::Bomb) {
+    aimMarker->setColor({0, 0, 0});
+  } else if (kind == BubbleKind::Fireball) {
+    aimMarker->setColor({232, 71, 8});
+  }
+}
+
+void GameMain::drawLine(eng::Vec2 from, eng::Vec2 towards) {
+  removeChildByTag(kTagAimLine);
+  auto* line = eng::DrawNode::create();
+  addChild(line, 1, kTagAimLine);
+  for (eng::Vec2 dot : BoardRules::aimLinePoints(board, from, towards))
+    line->drawDot(dot, 4 * SCALE_FACTOR, {1, 1, 1, 1});
+}
+
+void GameMain::hideLine() {
+  aimLineOn = false;
+  removeChildByTag(kTagAimLine);
+}
+
+void GameMain::shotBubble() {
+  if (gameState == GameState::PetCheck || bIsPause || !currentBubble) {
+    unscheduleUpdate();
+    return;
+  }
+  if (gameState != GameState::Fireball) gameState = GameState::Flying;
+  switch (currentBubble->getBubbleType()) {
+    case BubbleKind::Bomb: playSound(AUDIOS_BOMB_SHOOT); break;
+    case BubbleKind::Steel: playSound(AUDIOS_STEEL_SHOOT); break;
+    case BubbleKind::Fireball: playSound(AUDIOS_FIRE_SHOOT); break;
+    default: playSound(AUDIOS_SHOOT); break;
+  }
+  currentBubble->setLocalZOrder(2);
+  currentBubble->stopAnim();
+  fallCounter = clearCounter = fallTotal = clearTotal = 0;
+  clearCount = 0;
+  pendingScore = 0;
+  scoreSteps = 20;
+  touchedSign = -1;
+  ++bubblesInPlay;
+  setUntouchable();
+}
+
+void GameMain::popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel) {
+  Bubble* b = detachBubble(popped.cell);
+  const bool fragile = isFragile(popped.bubble.kind);
+  if (b) {
+    if (fragile) {
+      removeAirAnim(b, true);
+    } else {
+      addRate(popped.bubble);
+      removeBubbleAnim(b, false);
+    }
+  }
+  removedCount += 1;
+  checkLevel();
+  if (steel) clearCount += 1;
+  if (fragile && popped.bubble.color != FragileVariant::Air) getRewardAnim(popped.bubble.color, popped.pos);
+}
+
+void GameMain::update(float) {
+  if (!currentBubble) {
+    unscheduleUpdate();
+    return;
+  }
+  BoardRules::Shot shot;
+  shot.kind = currentBubble->getBubbleType();
+  shot.color = currentBubble->getBubbleColor();
+  shot.extra = currentBubble->getExtra();
+  shot.pos = currentBubble->getPosition();
+  shot.dir = shotDirection;
+  BoardRules::FlightContext ctx;
+  ctx.bannerHeight = banner->getContentSize().height * banner->getScaleY();
+  ctx.fireballMode = gameState == GameState::Fireball;
+  ctx.positionOf = [this](RowCol rc) { return positionOfCell(rc); };
+
+  const BoardRules::FlightStep step = BoardRules::flightStep(board, shot, ctx);
+  for (int i = 0; i < step.wallHits; ++i) playSound(AUDIOS_HIT_WALL);
+  const bool steel = shot.kind == BubbleKind::Steel;
+  for (const BoardRules::PoppedOnWay& popped : step.popped) popOnTheWay(popped, steel);
+  shotDirection = step.dir;
+  currentBubble->setPosition(step.pos);
+
+  switch (step.end) {
+    case BoardRules::FlightEnd::Flying:
+    case BoardRules::FlightEnd::Boss:  // no boss comes in yet
+      return;
+    case BoardRules::FlightEnd::KeyTaken:
+      if (step.snapCell != NO_CELL) {
+        grid[static_cast<size_t>(step.snapCell.row) * BOARD_COLS + step.snapCell.col] = currentBubble;
+        currentBubble->setRowIndex(step.snapCell.row);
+        currentBubble->setColumnIndex(step.snapCell.col);
+        currentBubble->setPosition(GetPosByRowAndCol(step.snapCell.row, step.snapCell.col));
+      }
+      currentBubble = nullptr;
+      hitTheKey();
+      return;
+    case BoardRules::FlightEnd::Contact:
+      break;
+  }
+
+  unscheduleUpdate();
+  if (step.contactCell != NO_CELL && !step.swallowed) {
+    const BoardCell& hit = step.contactBubble;
+    if (steel || (isWall(hit.kind) && hit.color >= WallVariant::Iron)) playSound(AUDIOS_HIT_IRON);
+    else if (isWall(hit.kind) && hit.color == WallVariant::Stone) playSound(AUDIOS_HIT_STONE);
+    else if (isWall(hit.kind)) playSound(AUDIOS_HIT_WOOD);
+    else playSound(AUDIOS_HIT_BUBBLE);
+  }
+  if (steel) {
+    removedCount += 1;
+    removeBubble(currentBubble);
+    currentBubble = nullptr;
+  } else {
+    if (step.swallowed) {
+      // The shot vanishes into the hole: a copy of it shrinks away where it went in.
+      Bubble* copy = Bubble::create({shot.kind, shot.color, shot.extra});
+      copy->setPosition(step.pos);
+      addChild(copy, 2);
+      copy->runAction(eng::sequence(eng::scaleTo(0.5f, 0), eng::removeSelf()));
+    }
+    if (adjustBubble(step.pos)) {
+      const RowCol cell{currentBubble->getRowIndex(), currentBubble->getColumnIndex()};
+      if (!isMarkAround(cell) && !isBlastKind(shot.kind)) {
+        const std::vector<RowCol> ripple = getShockList(cell);
+        if (!ripple.empty() && dropMode == 0) shockBubbles(ripple, true);
+      }
+      matchBubbles(currentBubble);
+    }
+    adjustAllBubble();
+  }
+  landShot();
+}
+
+// What follows every landing: the fall, the counts, the delayed checks and the next bubble.
+void GameMain::landShot() {
+  // The shot is a board bubble now (the grid keeps it), or it is gone.
+  currentBubble = nullptr;
+  const std::vector<RowCol> fall = getFallList();
+  const int k = static_cast<int>(fall.size());
+  fallBubbles(fall, true);
+  removedCount += static_cast<float>(k);
+  checkLevel();
+  checkCountForOnce(k + clearCount);
+  checkScore();
+  if (clearCount <= 2) checkMark();
+  runAction(eng::sequence(eng::delay(0.4f), eng::callFunc([this] {
+                            checkRowsInView();
+                            checkTimerAndVirus();
+                            checkPets();
+                          })));
+  if (gameState > GameState::Failed) readyToShot();
+}
+
+bool GameMain::adjustBubble(eng::Vec2 pos) {
+  landingPoint = pos;
+  BoardRules::Shot shot;
+  shot.kind = currentBubble->getBubbleType();
+  shot.color = currentBubble->getBubbleColor();
+  shot.extra = currentBubble->getExtra();
+  const RowCol cell = BoardRules::adjustBubble(board, shot, pos);
+  if (cell == NO_CELL) {
+    removeBubble(currentBubble);
+    currentBubble = nullptr;
+    return false;
+  }
+  BoardCell* placed = board.at(cell);
+  placed->time = currentBubble->getTime();
+  placed->change = currentBubble->getChange();
+  grid[static_cast<size_t>(cell.row) * BOARD_COLS + cell.col] = currentBubble;
+  currentBubble->setRowIndex(cell.row);
+  currentBubble->setColumnIndex(cell.col);
+  currentBubble->setPosition(GetPosByRowAndCol(cell.row, cell.col));
+  return true;
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A real window under Xvfb: the game draws into it, a click by xdotool reaches the
+# game as a touch, and the window's own screenshot shows the title screen.
+set -u
+bin=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work"
+fails=0
+check() {
+  local name=$1; shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
+}
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
+done
+
+# A free display number.
+disp=90
+while [[ -e /tmp/.X11-unix/X$disp || -e /tmp/.X$disp-lock ]]; do disp=$((disp + 1)); done
+Xvfb ":$disp" -screen 0 720x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$disp ]] && break; sleep 0.1; done
+export DISPLAY=":$disp"
+
+# Mesa's rendering threads are still alive when the process exits, which the leak
+# checker cannot walk; the unit tests check for leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+
+# The title screen is up and slid in after about 2 s of game time.
+cat >"$work/script.txt" <<'S'
+wait 2.5
+screenshot WORK/title.png
+dump
+wait 3
+dump
+screenshot WORK/after.png
+S
+sed -i "s|WORK|$work|g" "$work/script.txt"
+"$bin" --window 540x960 --mute --seed 3 --data-dir "$work/data" --script "$work/script.txt" --frames 420 \
+  >"$work/dump.txt" 2>"$work/game.log" &
+game=$!
+
+# Click the play button (design point 240, 355 of the 480 x 852 design area) once it
+# has slid in: the window is 540 x 960, scale 1.125.
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --name '^Coralune$' 2>/dev/null | head -n 1)
+  [[ -n "$win" ]] && break
+  sleep 0.1
+done
+check "the window opened" test -n "$win"
+sleep 3.2
+if [[ -n "$win" ]]; then
+  xdotool mousemove --window "$win" 270 560 click 1
+fi
+wait $game
+rc=$?
+check "the game exits cleanly" test $rc -eq 0
+check "two dumps" test "$(wc -l <"$work/dump.txt")" -eq 2
+check "the title screen was up before the click" \
+  python3 -c "import json,sys; d=json.loads(open('$work/dump.txt').readline()); sys.exit(0 if d['scene']=='HelloWorld' else 1)"
+check "the click left the title screen" \
+  python3 -c "import json,sys; d=json.loads(open('$work/dump.txt').readlines()[1]); sys.exit(0 if d['scene']!='HelloWorld' else 1)"
+check "the window's screenshot shows the title" python3 - "$work/title.png" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+w, h = struct.unpack('>II', data[16:24])
+pos, raw = 8, b''
+while pos < len(data):
+    n = struct.unpack('>I', data[pos:pos + 4])[0]
+    if data[pos + 4:pos + 8] == b'IDAT':
+        raw += data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+raw = zlib.decompress(raw)
+bpp = {6: 4, 2: 3}[data[25]]
+stride = w * bpp + 1
+# Count distinct colours on a few rows (no unfiltering needed for a rough count of
+# variety: a blank or single-colour window has almost none).
+colours = set()
+for y in range(0, h, h // 12):
+    row = raw[y * stride + 1:(y + 1) * stride]
+    for x in range(0, len(row) - bpp, bpp * 7):
+        colours.add(row[x:x + 3])
+sys.exit(0 if w == 540 and h == 960 and len(colours) > 50 else 1)
+PY
+exit $((fails > 0))
