@@ -339,6 +339,8 @@ void Node::stepTree(float dt) {
   // skip any that left this parent meanwhile.
   stepSelf(dt);
   if (children_.empty()) return;
+  // Headless runs draw no frames, so the order cannot wait for the next visit.
+  sortChildren();
   std::vector<Node*> snapshot = children_;
   for (Node* c : snapshot)
     if (c->parent_ == this && c->running_) c->stepTree(dt);

@@ -80,9 +80,17 @@ TEST_F(SceneGraphTest, ChildrenDrawAndStepInZOrderThenArrival) {
   add(-1, 2);
   add(5, 3);
   add(0, 4);
-  scene_->sortChildren();
+  // No frame is drawn in between (headless): stepping alone must keep the order.
   steps(1);
   EXPECT_EQ(order, (std::vector<int>{2, 4, 1, 3}));
+  order.clear();
+  scene_->getChildByTag(4)->setLocalZOrder(9);
+  for (Node* c : scene_->getChildren()) {
+    int id = c->getTag();
+    c->scheduleOnce("o", 0, [&order, id](float) { order.push_back(id); });
+  }
+  steps(1);
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4}));
 }
 
 TEST_F(SceneGraphTest, TransformsConvertBetweenSpaces) {
