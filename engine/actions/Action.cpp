@@ -256,6 +256,10 @@ class SequenceAction : public Action {
     done_ = true;
     return left;
   }
+  void stop() override {
+    Action::stop();
+    for (auto& a : actions_) a->stop();
+  }
   float duration() const override {
     float d = 0;
     for (auto& a : actions_) d += a->duration();
@@ -285,6 +289,7 @@ class SpawnAction : public Action {
     for (auto& a : actions_) {
       if (!a->isDone()) {
         float left = a->step(dt);
+        if (stopped_) return 0;
         if (a->isDone()) minLeft = std::min(minLeft, left);
       }
       all = all && a->isDone();
@@ -292,6 +297,10 @@ class SpawnAction : public Action {
     if (!all) return 0;
     done_ = true;
     return minLeft;
+  }
+  void stop() override {
+    Action::stop();
+    for (auto& a : actions_) a->stop();
   }
   float duration() const override {
     float d = 0;
@@ -336,6 +345,10 @@ class RepeatAction : public Action {
       inner_->start(target_);
       if (zeroRound || left <= 0) return 0;
     }
+  }
+  void stop() override {
+    Action::stop();
+    inner_->stop();
   }
   float duration() const override { return times_ < 0 ? 0 : inner_->duration() * times_; }
   ActionPtr clone() const override { return std::make_unique<RepeatAction>(inner_->clone(), times_); }

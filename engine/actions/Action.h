@@ -31,8 +31,9 @@ class Action {
   virtual float duration() const { return 0; }
   bool isDone() const { return done_; }
   // Set when the node stops this action; a sequence stopped by one of its own
-  // callbacks goes no further.
-  void stop() { stopped_ = true; }
+  // callbacks goes no further. Compositions pass it on to the actions they hold,
+  // so a callback deep inside a repeat or spawn halts every level.
+  virtual void stop() { stopped_ = true; }
   bool isStopped() const { return stopped_; }
   Node* target() const { return target_; }
   void setTag(int t) { tag_ = t; }

@@ -126,3 +126,31 @@ TEST_F(ActionsTest, PausedNodesKeepTheirActionsAndTimers) {
   EXPECT_FLOAT_EQ(n->getPositionX(), 60);
   EXPECT_EQ(fired, 2);
 }
+
+TEST_F(ActionsTest, AStopFromACallbackHaltsEveryLevelOfNesting) {
+  struct Case {
+    const char* name;
+    std::function<ActionPtr(std::function<void()> stop, std::function<void()> mark)> make;
+  };
+  const Case cases[] = {
+      {"sequence in repeatForever",
+       [](auto stop, auto mark) { return repeatForever(sequence(callFunc(stop), callFunc(mark))); }},
+      {"sequence in repeat", [](auto stop, auto mark) { return repeat(sequence(callFunc(stop), callFunc(mark)), 3); }},
+      {"spawn", [](auto stop, auto mark) { return spawn(callFunc(stop), callFunc(mark)); }},
+      {"sequence in spawn in sequence",
+       [](auto stop, auto mark) {
+         return sequence(spawn(sequence(delay(0.05f), callFunc(stop), callFunc(mark))), callFunc(mark));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    int marks = 0;
+    n->runAction(c.make([n] { n->stopAllActions(); }, [&marks] { ++marks; }));
+    steps(30);
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    n->removeFromParent();
+  }
+}
