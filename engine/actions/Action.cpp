@@ -170,26 +170,6 @@ class FadeAction : public IntervalAction {
   int from_ = 255;
 };
 
-class FadeInAction : public FadeAction {
- public:
-  explicit FadeInAction(float d) : FadeAction(d, 255) {}
-  void start(Node* t) override {
-    t->setOpacity(0);
-    FadeAction::start(t);
-  }
-  ActionPtr clone() const override { return std::make_unique<FadeInAction>(duration_); }
-};
-
-class FadeOutAction : public FadeAction {
- public:
-  explicit FadeOutAction(float d) : FadeAction(d, 0) {}
-  void start(Node* t) override {
-    t->setOpacity(255);
-    FadeAction::start(t);
-  }
-  ActionPtr clone() const override { return std::make_unique<FadeOutAction>(duration_); }
-};
-
 class TintAction : public IntervalAction {
  public:
   TintAction(float d, Color3B c) : IntervalAction(d), to_(c) {}
@@ -399,8 +379,8 @@ ActionPtr scaleTo(float d, float sx, float sy) { return std::make_unique<ScaleAc
 ActionPtr scaleBy(float d, float s) { return std::make_unique<ScaleAction>(d, s, s, true); }
 ActionPtr rotateTo(float d, float deg) { return std::make_unique<RotateAction>(d, deg, false); }
 ActionPtr rotateBy(float d, float deg) { return std::make_unique<RotateAction>(d, deg, true); }
-ActionPtr fadeIn(float d) { return std::make_unique<FadeInAction>(d); }
-ActionPtr fadeOut(float d) { return std::make_unique<FadeOutAction>(d); }
+ActionPtr fadeIn(float d) { return std::make_unique<FadeAction>(d, 255); }
+ActionPtr fadeOut(float d) { return std::make_unique<FadeAction>(d, 0); }
 ActionPtr fadeTo(float d, uint8_t o) { return std::make_unique<FadeAction>(d, o); }
 ActionPtr tintTo(float d, Color3B c) { return std::make_unique<TintAction>(d, c); }
 ActionPtr show() {

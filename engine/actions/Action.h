@@ -74,7 +74,7 @@ ActionPtr scaleTo(float d, float sx, float sy);
 ActionPtr scaleBy(float d, float s);
 ActionPtr rotateTo(float d, float deg);
 ActionPtr rotateBy(float d, float deg);
-// ---- appearance
+// ---- appearance (fades go from the node's opacity at the start)
 ActionPtr fadeIn(float d);
 ActionPtr fadeOut(float d);
 ActionPtr fadeTo(float d, uint8_t opacity);

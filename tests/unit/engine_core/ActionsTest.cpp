@@ -154,3 +154,35 @@ TEST_F(ActionsTest, AStopFromACallbackHaltsEveryLevelOfNesting) {
     n->removeFromParent();
   }
 }
+
+TEST_F(ActionsTest, FadesStartFromTheOpacityTheNodeHas) {
+  struct Case {
+    uint8_t start;
+    std::function<ActionPtr()> make;
+    int halfway;  // opacity after half the time
+  };
+  const Case cases[] = {
+      {0, [] { return fadeOut(0.5f); }, 0},      // already transparent: no flash
+      {255, [] { return fadeIn(0.5f); }, 255},   // already opaque: no blink
+      {128, [] { return fadeOut(0.5f); }, 64},
+      {0, [] { return fadeIn(0.5f); }, 128},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.start) << " to " << c.halfway);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->setOpacity(c.start);
+    n->runAction(c.make());
+    int lowest = 255, highest = 0;
+    for (int i = 0; i < 15; ++i) {
+      steps(1);
+      lowest = std::min<int>(lowest, n->getOpacity());
+      highest = std::max<int>(highest, n->getOpacity());
+    }
+    EXPECT_NEAR(n->getOpacity(), c.halfway, 1);
+    // The opacity moves one way only, from where it was.
+    EXPECT_GE(std::min(lowest, highest), std::min<int>(c.start, c.halfway) - 1);
+    EXPECT_LE(std::max(lowest, highest), std::max<int>(c.start, c.halfway) + 1);
+    n->removeFromParent();
+  }
+}
