@@ -134,12 +134,8 @@ class RotateAction : public IntervalAction {
       delta_ = deg_;
     } else {
       // The shorter way round, as a turn to an absolute angle is expected to look.
-      float start = std::fmod(from_, 360.0f);
-      float diff = std::fmod(deg_, 360.0f) - start;
-      if (diff > 180) diff -= 360;
-      if (diff < -180) diff += 360;
-      from_ = start;
-      delta_ = diff;
+      from_ = std::fmod(from_, 360.0f);
+      delta_ = std::remainder(deg_ - from_, 360.0f);  // within [-180, 180]
     }
   }
   void update(float t) override { target_->setRotation(from_ + delta_ * t); }

@@ -186,3 +186,23 @@ TEST_F(ActionsTest, FadesStartFromTheOpacityTheNodeHas) {
     n->removeFromParent();
   }
 }
+
+TEST_F(ActionsTest, RotateToTurnsTheShorterWayFromAnyAngle) {
+  struct Case {
+    float from, to, halfTurn;
+  };
+  const Case cases[] = {{0, 90, 45},      {10, 350, -10},    {350, 10, 10},  {-350, 350, -10},
+                        {350, -350, 10},  {720, 90, 45},     {-100, 170, -45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->setRotation(c.from);
+    n->runAction(rotateTo(1.0f, c.to));
+    steps(30);
+    EXPECT_NEAR(std::remainder(n->getRotation() - c.from, 360.0f), c.halfTurn, 0.01f);
+    steps(30);
+    EXPECT_NEAR(std::remainder(n->getRotation() - c.to, 360.0f), 0, 0.01f);
+    n->removeFromParent();
+  }
+}
