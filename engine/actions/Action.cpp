@@ -55,7 +55,7 @@ class MoveAction : public IntervalAction {
 class JumpAction : public IntervalAction {
  public:
   JumpAction(float d, Vec2 v, float h, int n, bool relative)
-      : IntervalAction(d), v_(v), height_(h), jumps_(std::max(1, n)), relative_(relative) {}
+      : IntervalAction(d), v_(v), height_(h), jumps_(std::max(0, n)), relative_(relative) {}
   void start(Node* t) override {
     IntervalAction::start(t);
     from_ = t->getPosition();

@@ -64,6 +64,7 @@ class IntervalAction : public Action {
 // ---- movement and shape
 ActionPtr moveTo(float d, Vec2 p);
 ActionPtr moveBy(float d, Vec2 delta);
+// `jumps` hops of `height` on the way (0: a straight slide).
 ActionPtr jumpTo(float d, Vec2 p, float height, int jumps);
 ActionPtr jumpBy(float d, Vec2 delta, float height, int jumps);
 // Cubic Bézier from the start position: control points c1, c2 and end point.

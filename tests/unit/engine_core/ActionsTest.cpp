@@ -206,3 +206,22 @@ TEST_F(ActionsTest, RotateToTurnsTheShorterWayFromAnyAngle) {
     n->removeFromParent();
   }
 }
+
+TEST_F(ActionsTest, JumpsRiseAsOftenAsAsked) {
+  struct Case {
+    int jumps;
+    float quarterHeight;  // height above the straight line a quarter of the way
+  };
+  const Case cases[] = {{0, 0}, {1, 30}, {2, 40}, {4, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jumps);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->runAction(jumpBy(1.0f, {100, 0}, 40, c.jumps));
+    steps(15);
+    EXPECT_NEAR(n->getPositionY(), c.quarterHeight, 0.5f);
+    steps(45);
+    EXPECT_EQ(n->getPosition(), Vec2(100, 0));
+    n->removeFromParent();
+  }
+}
