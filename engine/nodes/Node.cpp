@@ -367,8 +367,15 @@ KeyListener* Node::addKeyListener(std::unique_ptr<KeyListener> l) {
 }
 
 void Node::removeListeners() {
-  for (auto& l : touchListeners_) InputDispatcher::instance().remove(l.get());
-  for (auto& l : keyListeners_) InputDispatcher::instance().remove(l.get());
+  auto& in = InputDispatcher::instance();
+  for (auto& l : touchListeners_) {
+    in.remove(l.get());
+    in.retire(std::move(l));
+  }
+  for (auto& l : keyListeners_) {
+    in.remove(l.get());
+    in.retire(std::move(l));
+  }
   touchListeners_.clear();
   keyListeners_.clear();
 }

@@ -107,3 +107,42 @@ TEST_F(InputTest, BackKeyGoesToTheMostRecentlyEnabledListenerOnScreen) {
   in.backKey();
   EXPECT_EQ(got, (std::vector<std::string>{"dialog", "screen", "screen"}));
 }
+
+TEST_F(InputTest, AHandlerMayRemoveItsOwnListenersMidEvent) {
+  // Each handler drops its node's listeners and then still uses what it captured.
+  enum When { Began, Moved, Ended, Back };
+  for (When when : {Began, Moved, Ended, Back}) {
+    SCOPED_TRACE(when);
+    std::vector<std::string> log;
+    Node* n = Node::create();
+    scene_->addChild(n);
+    auto l = std::make_unique<TouchListener>();
+    std::string name = "self";
+    auto handle = [&log, n, name, when](When now) {
+      if (now == when) n->removeListeners();
+      log.push_back(name);
+    };
+    l->onBegan = [handle](const Touch&) {
+      handle(Began);
+      return true;
+    };
+    l->onMoved = [handle](const Touch&) { handle(Moved); };
+    l->onEnded = [handle](const Touch&) { handle(Ended); };
+    n->addTouchListener(std::move(l));
+    auto k = std::make_unique<KeyListener>();
+    k->onBack = [handle] { handle(Back); };
+    n->addKeyListener(std::move(k));
+    auto& in = InputDispatcher::instance();
+    in.backKey();
+    in.touchBegan({1, 1});
+    in.touchMoved({2, 2});
+    in.touchEnded({2, 2});
+    in.backKey();
+    in.touchBegan({1, 1});
+    in.touchEnded({1, 1});
+    // Everything up to and including the removing call, nothing after it.
+    EXPECT_EQ(log.size(), when == Back ? 1u : static_cast<size_t>(when) + 2);
+    n->removeFromParent();
+    steps(1);
+  }
+}
