@@ -308,8 +308,9 @@ class RepeatAction : public Action {
       return dt;
     }
     float left = dt;
-    // A round that takes no time would spin: allow one such round per step.
-    bool zeroRound = inner_->duration() <= 0;
+    // A round that takes no time (or less than can be told apart) would spin: allow
+    // one such round per step.
+    bool zeroRound = inner_->duration() < kTimeEpsilon;
     for (;;) {
       left = inner_->step(left);
       if (!inner_->isDone() || stopped_) return 0;

@@ -225,3 +225,18 @@ TEST_F(ActionsTest, JumpsRiseAsOftenAsAsked) {
     n->removeFromParent();
   }
 }
+
+TEST_F(ActionsTest, RoundsTooShortToMeasureRepeatOncePerStep) {
+  // A round within the time tolerance counts as taking no time; one shorter than a
+  // float step could resolve used to spin for ever.
+  for (float d : {0.0f, 1e-9f, 5e-5f}) {
+    SCOPED_TRACE(d);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    int count = 0;
+    n->runAction(repeatForever(sequence(delay(d), callFunc([&count] { ++count; }))));
+    steps(10);
+    EXPECT_EQ(count, 10);
+    n->removeFromParent();
+  }
+}
