@@ -86,7 +86,8 @@ void InputDispatcher::touchMoved(Vec2 location) {
   current_.location = location;
   std::vector<TouchListener*> targets = claimers_;
   for (TouchListener* l : targets)
-    if (std::find(claimers_.begin(), claimers_.end(), l) != claimers_.end() && l->onMoved) l->onMoved(current_);
+    if (std::find(claimers_.begin(), claimers_.end(), l) != claimers_.end() && l->onMoved && l->node_->isRunning())
+      l->onMoved(current_);
 }
 
 void InputDispatcher::touchEnded(Vec2 location) {
@@ -98,7 +99,8 @@ void InputDispatcher::touchEnded(Vec2 location) {
   std::vector<TouchListener*> targets;
   targets.swap(claimers_);
   for (TouchListener* l : targets)
-    if (std::find(touch_.begin(), touch_.end(), l) != touch_.end() && l->onEnded) l->onEnded(current_);
+    if (std::find(touch_.begin(), touch_.end(), l) != touch_.end() && l->onEnded && l->node_->isRunning())
+      l->onEnded(current_);
 }
 
 void InputDispatcher::touchCancelled() {

@@ -72,17 +72,21 @@ TEST_F(InputTest, ListenersOfDetachedOrDestroyedNodesGetNothing) {
 }
 
 TEST_F(InputTest, AClaimerRemovedMidTouchGetsNoMoreEvents) {
-  Recorder r;
-  Node* a = Node::create();
-  scene_->addChild(a);
-  r.attach(a, "a", 0, true, true);
-  auto& in = InputDispatcher::instance();
-  in.touchBegan({1, 1});
-  a->removeFromParent();
-  steps(1);
-  in.touchMoved({2, 2});
-  in.touchEnded({2, 2});
-  EXPECT_EQ(r.log, (std::vector<std::string>{"a.began"}));
+  for (bool frameEnds : {true, false}) {  // destroyed, or only detached so far
+    SCOPED_TRACE(frameEnds);
+    Recorder r;
+    Node* a = Node::create();
+    scene_->addChild(a);
+    r.attach(a, "a", 0, true, true);
+    auto& in = InputDispatcher::instance();
+    in.touchBegan({1, 1});
+    a->removeFromParent();
+    if (frameEnds) steps(1);
+    in.touchMoved({2, 2});
+    in.touchEnded({2, 2});
+    EXPECT_EQ(r.log, (std::vector<std::string>{"a.began"}));
+    steps(1);
+  }
 }
 
 TEST_F(InputTest, BackKeyGoesToTheMostRecentlyEnabledListenerOnScreen) {
