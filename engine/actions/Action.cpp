@@ -13,6 +13,8 @@ void Action::start(Node* target) {
   stopped_ = false;
 }
 
+bool Action::halted() const { return stopped_ || (target_ && target_->isPaused()); }
+
 void IntervalAction::start(Node* target) {
   Action::start(target);
   elapsed_ = 0;
@@ -225,7 +227,7 @@ class SequenceAction : public Action {
     float left = dt;
     while (index_ < actions_.size()) {
       left = actions_[index_]->step(left);
-      if (!actions_[index_]->isDone() || stopped_) return 0;
+      if (!actions_[index_]->isDone() || halted()) return 0;
       ++index_;
       if (index_ < actions_.size()) actions_[index_]->start(target_);
     }
@@ -265,7 +267,7 @@ class SpawnAction : public Action {
     for (auto& a : actions_) {
       if (!a->isDone()) {
         float left = a->step(dt);
-        if (stopped_) return 0;
+        if (halted()) return 0;
         if (a->isDone()) minLeft = std::min(minLeft, left);
       }
       all = all && a->isDone();
@@ -313,7 +315,7 @@ class RepeatAction : public Action {
     bool zeroRound = inner_->duration() < kTimeEpsilon;
     for (;;) {
       left = inner_->step(left);
-      if (!inner_->isDone() || stopped_) return 0;
+      if (!inner_->isDone() || halted()) return 0;
       ++count_;
       if (times_ > 0 && count_ >= times_) {
         done_ = true;

@@ -40,6 +40,9 @@ class Action {
   int tag() const { return tag_; }
 
  protected:
+  // Stopped, or its node paused, by a callback during this step: compositions go no
+  // further (a finished part answers a later step with all of its time left over).
+  bool halted() const;
   Node* target_ = nullptr;
   bool done_ = false;
   bool stopped_ = false;

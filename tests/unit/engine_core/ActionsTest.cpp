@@ -240,3 +240,29 @@ TEST_F(ActionsTest, RoundsTooShortToMeasureRepeatOncePerStep) {
     n->removeFromParent();
   }
 }
+
+TEST_F(ActionsTest, ACallbackThatPausesItsNodeHoldsTheRestUntilResumed) {
+  struct Case {
+    const char* name;
+    std::function<ActionPtr(std::function<void()> pause)> make;
+  };
+  const Case cases[] = {
+      {"sequence", [](auto pause) { return sequence(callFunc(pause), moveBy(0.5f, {30, 0})); }},
+      {"sequence in repeat",
+       [](auto pause) { return repeat(sequence(delay(0.09f), callFunc(pause), moveBy(0.5f, {30, 0})), 1); }},
+      {"spawn", [](auto pause) { return spawn(callFunc(pause), moveBy(0.5f, {30, 0})); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->runAction(c.make([n] { n->pause(); }));
+    steps(20);
+    EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+    n->resume();
+    steps(40);
+    EXPECT_EQ(n->getPosition(), Vec2(30, 0));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    n->removeFromParent();
+  }
+}
