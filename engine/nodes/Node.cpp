@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/video/RenderContext.h"
 
@@ -85,7 +86,12 @@ void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, c
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-  if (!child || child == this) return;
+  if (!child) return;
+  for (const Node* p = this; p; p = p->parent_)
+    if (p == child) {
+      log("Node: a %s cannot be added below itself", child->className());
+      return;
+    }
   if (child->parent_) child->parent_->removeChild(child);
   orphans().erase(child);
   child->parent_ = this;

@@ -115,3 +115,20 @@ TEST_F(SceneGraphTest, TransformsConvertBetweenSpaces) {
   box->setPosition(50, 50);
   EXPECT_EQ(box->getBoundingBox(), (Rect{30, 40, 40, 20}));
 }
+
+TEST_F(SceneGraphTest, ANodeCannotBecomeItsOwnAncestor) {
+  size_t before = Node::liveNodeCount();
+  Node* a = Node::create();
+  Node* b = Node::create();
+  scene_->addChild(a);
+  a->addChild(b);
+  for (Node* bad : {a, static_cast<Node*>(scene_)}) {
+    b->addChild(bad);
+    EXPECT_EQ(b->getParent(), a);
+    EXPECT_EQ(a->getParent(), scene_);
+    EXPECT_EQ(b->getScene(), scene_);
+  }
+  a->removeFromParent();
+  steps(1);
+  EXPECT_EQ(Node::liveNodeCount(), before);
+}
