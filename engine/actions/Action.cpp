@@ -13,6 +13,8 @@ void Action::start(Node* target) {
   stopped_ = false;
 }
 
+bool Action::halted() const { return stopped_ || (target_ && target_->isPaused()); }
+
 void IntervalAction::start(Node* target) {
   Action::start(target);
   elapsed_ = 0;
@@ -55,7 +57,7 @@ class MoveAction : public IntervalAction {
 class JumpAction : public IntervalAction {
  public:
   JumpAction(float d, Vec2 v, float h, int n, bool relative)
-      : IntervalAction(d), v_(v), height_(h), jumps_(std::max(1, n)), relative_(relative) {}
+      : IntervalAction(d), v_(v), height_(h), jumps_(std::max(0, n)), relative_(relative) {}
   void start(Node* t) override {
     IntervalAction::start(t);
     from_ = t->getPosition();
@@ -134,12 +136,8 @@ class RotateAction : public IntervalAction {
       delta_ = deg_;
     } else {
       // The shorter way round, as a turn to an absolute angle is expected to look.
-      float start = std::fmod(from_, 360.0f);
-      float diff = std::fmod(deg_, 360.0f) - start;
-      if (diff > 180) diff -= 360;
-      if (diff < -180) diff += 360;
-      from_ = start;
-      delta_ = diff;
+      from_ = std::fmod(from_, 360.0f);
+      delta_ = std::remainder(deg_ - from_, 360.0f);  // within [-180, 180]
     }
   }
   void update(float t) override { target_->setRotation(from_ + delta_ * t); }
@@ -168,26 +166,6 @@ class FadeAction : public IntervalAction {
  private:
   int to_;
   int from_ = 255;
-};
-
-class FadeInAction : public FadeAction {
- public:
-  explicit FadeInAction(float d) : FadeAction(d, 255) {}
-  void start(Node* t) override {
-    t->setOpacity(0);
-    FadeAction::start(t);
-  }
-  ActionPtr clone() const override { return std::make_unique<FadeInAction>(duration_); }
-};
-
-class FadeOutAction : public FadeAction {
- public:
-  explicit FadeOutAction(float d) : FadeAction(d, 0) {}
-  void start(Node* t) override {
-    t->setOpacity(255);
-    FadeAction::start(t);
-  }
-  ActionPtr clone() const override { return std::make_unique<FadeOutAction>(duration_); }
 };
 
 class TintAction : public IntervalAction {
@@ -249,12 +227,16 @@ class SequenceAction : public Action {
     float left = dt;
     while (index_ < actions_.size()) {
       left = actions_[index_]->step(left);
-      if (!actions_[index_]->isDone() || stopped_) return 0;
+      if (!actions_[index_]->isDone() || halted()) return 0;
       ++index_;
       if (index_ < actions_.size()) actions_[index_]->start(target_);
     }
     done_ = true;
     return left;
+  }
+  void stop() override {
+    Action::stop();
+    for (auto& a : actions_) a->stop();
   }
   float duration() const override {
     float d = 0;
@@ -285,6 +267,7 @@ class SpawnAction : public Action {
     for (auto& a : actions_) {
       if (!a->isDone()) {
         float left = a->step(dt);
+        if (halted()) return 0;
         if (a->isDone()) minLeft = std::min(minLeft, left);
       }
       all = all && a->isDone();
@@ -292,6 +275,10 @@ class SpawnAction : public Action {
     if (!all) return 0;
     done_ = true;
     return minLeft;
+  }
+  void stop() override {
+    Action::stop();
+    for (auto& a : actions_) a->stop();
   }
   float duration() const override {
     float d = 0;
@@ -323,11 +310,12 @@ class RepeatAction : public Action {
       return dt;
     }
     float left = dt;
-    // A round that takes no time would spin: allow one such round per step.
-    bool zeroRound = inner_->duration() <= 0;
+    // A round that takes no time (or less than can be told apart) would spin: allow
+    // one such round per step.
+    bool zeroRound = inner_->duration() < kTimeEpsilon;
     for (;;) {
       left = inner_->step(left);
-      if (!inner_->isDone() || stopped_) return 0;
+      if (!inner_->isDone() || halted()) return 0;
       ++count_;
       if (times_ > 0 && count_ >= times_) {
         done_ = true;
@@ -336,6 +324,10 @@ class RepeatAction : public Action {
       inner_->start(target_);
       if (zeroRound || left <= 0) return 0;
     }
+  }
+  void stop() override {
+    Action::stop();
+    inner_->stop();
   }
   float duration() const override { return times_ < 0 ? 0 : inner_->duration() * times_; }
   ActionPtr clone() const override { return std::make_unique<RepeatAction>(inner_->clone(), times_); }
@@ -386,8 +378,8 @@ ActionPtr scaleTo(float d, float sx, float sy) { return std::make_unique<ScaleAc
 ActionPtr scaleBy(float d, float s) { return std::make_unique<ScaleAction>(d, s, s, true); }
 ActionPtr rotateTo(float d, float deg) { return std::make_unique<RotateAction>(d, deg, false); }
 ActionPtr rotateBy(float d, float deg) { return std::make_unique<RotateAction>(d, deg, true); }
-ActionPtr fadeIn(float d) { return std::make_unique<FadeInAction>(d); }
-ActionPtr fadeOut(float d) { return std::make_unique<FadeOutAction>(d); }
+ActionPtr fadeIn(float d) { return std::make_unique<FadeAction>(d, 255); }
+ActionPtr fadeOut(float d) { return std::make_unique<FadeAction>(d, 0); }
 ActionPtr fadeTo(float d, uint8_t o) { return std::make_unique<FadeAction>(d, o); }
 ActionPtr tintTo(float d, Color3B c) { return std::make_unique<TintAction>(d, c); }
 ActionPtr show() {

@@ -31,14 +31,18 @@ class Action {
   virtual float duration() const { return 0; }
   bool isDone() const { return done_; }
   // Set when the node stops this action; a sequence stopped by one of its own
-  // callbacks goes no further.
-  void stop() { stopped_ = true; }
+  // callbacks goes no further. Compositions pass it on to the actions they hold,
+  // so a callback deep inside a repeat or spawn halts every level.
+  virtual void stop() { stopped_ = true; }
   bool isStopped() const { return stopped_; }
   Node* target() const { return target_; }
   void setTag(int t) { tag_ = t; }
   int tag() const { return tag_; }
 
  protected:
+  // Stopped, or its node paused, by a callback during this step: compositions go no
+  // further (a finished part answers a later step with all of its time left over).
+  bool halted() const;
   Node* target_ = nullptr;
   bool done_ = false;
   bool stopped_ = false;
@@ -63,6 +67,7 @@ class IntervalAction : public Action {
 // ---- movement and shape
 ActionPtr moveTo(float d, Vec2 p);
 ActionPtr moveBy(float d, Vec2 delta);
+// `jumps` hops of `height` on the way (0: a straight slide).
 ActionPtr jumpTo(float d, Vec2 p, float height, int jumps);
 ActionPtr jumpBy(float d, Vec2 delta, float height, int jumps);
 // Cubic Bézier from the start position: control points c1, c2 and end point.
@@ -73,7 +78,7 @@ ActionPtr scaleTo(float d, float sx, float sy);
 ActionPtr scaleBy(float d, float s);
 ActionPtr rotateTo(float d, float deg);
 ActionPtr rotateBy(float d, float deg);
-// ---- appearance
+// ---- appearance (fades go from the node's opacity at the start)
 ActionPtr fadeIn(float d);
 ActionPtr fadeOut(float d);
 ActionPtr fadeTo(float d, uint8_t opacity);

@@ -14,7 +14,12 @@ void TextureCache::setRenderer(Renderer* r) {
   if (r == renderer_) return;
   SpriteFrameCache::instance().clear();
   textures_.clear();
+  replaced_.clear();
   renderer_ = r;
+}
+
+bool TextureCache::unused(const Texture& t) {
+  return t.users() == 0 && !SpriteFrameCache::instance().usesTexture(&t);
 }
 
 const Texture* TextureCache::get(const std::string& name) {
@@ -41,25 +46,25 @@ const Texture* TextureCache::add(const std::string& name, const Image& image) {
   auto tex = renderer_->createTexture(image);
   if (!tex) return nullptr;
   const Texture* raw = tex.get();
-  textures_[name] = std::move(tex);
+  auto& slot = textures_[name];
+  if (slot && !unused(*slot)) replaced_.push_back(std::move(slot));
+  slot = std::move(tex);
   return raw;
 }
 
 void TextureCache::remove(const std::string& name) {
   auto it = textures_.find(name);
-  if (it != textures_.end() && it->second->users() == 0 && !SpriteFrameCache::instance().usesTexture(it->second.get()))
-    textures_.erase(it);
+  if (it != textures_.end() && unused(*it->second)) textures_.erase(it);
 }
 
 void TextureCache::removeUnused() {
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    if (it->second->users() == 0 && !SpriteFrameCache::instance().usesTexture(it->second.get()))
-      it = textures_.erase(it);
-    else
-      ++it;
-  }
+  std::erase_if(textures_, [](const auto& entry) { return unused(*entry.second); });
+  std::erase_if(replaced_, [](const auto& t) { return unused(*t); });
 }
 
-void TextureCache::clear() { textures_.clear(); }
+void TextureCache::clear() {
+  textures_.clear();
+  replaced_.clear();
+}
 
 }  // namespace eng

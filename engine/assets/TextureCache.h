@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/video/Renderer.h"
@@ -30,7 +31,8 @@ class TextureCache {
   const Texture* get(const std::string& name);
   // The texture registered under a name, without trying to load it.
   const Texture* find(const std::string& name) const;
-  // Registers a texture made at run time under a name.
+  // Registers a texture made at run time under a name. A texture it replaces stays
+  // alive for the nodes and frames still showing it, until removeUnused finds it unused.
   const Texture* add(const std::string& name, const Image& image);
   void remove(const std::string& name);
   // Drops the textures that no node shows and no sprite frame refers to.
@@ -39,8 +41,10 @@ class TextureCache {
   size_t size() const { return textures_.size(); }
 
  private:
+  static bool unused(const Texture& t);
   Renderer* renderer_ = nullptr;
   std::map<std::string, std::unique_ptr<Texture>> textures_;
+  std::vector<std::unique_ptr<Texture>> replaced_;  // still shown, no longer found by name
 };
 
 class SpriteFrameCache {

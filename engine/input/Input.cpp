@@ -25,6 +25,24 @@ InputDispatcher& InputDispatcher::instance() {
   return d;
 }
 
+// Marks an event delivery; retired listeners die when the outermost one ends.
+struct InputDispatcher::Delivering {
+  InputDispatcher& d;
+  explicit Delivering(InputDispatcher& in) : d(in) { ++d.delivering_; }
+  ~Delivering() {
+    if (--d.delivering_ > 0) return;
+    d.retiredTouch_.clear();
+    d.retiredKeys_.clear();
+  }
+};
+
+void InputDispatcher::retire(std::unique_ptr<TouchListener> l) {
+  if (delivering_ > 0) retiredTouch_.push_back(std::move(l));
+}
+void InputDispatcher::retire(std::unique_ptr<KeyListener> l) {
+  if (delivering_ > 0) retiredKeys_.push_back(std::move(l));
+}
+
 void InputDispatcher::add(TouchListener* l) { touch_.push_back(l); }
 void InputDispatcher::add(KeyListener* l) { keys_.push_back(l); }
 void InputDispatcher::remove(TouchListener* l) {
@@ -39,6 +57,7 @@ void InputDispatcher::reset() {
 }
 
 void InputDispatcher::touchBegan(Vec2 location) {
+  Delivering delivering(*this);
   if (down_) touchCancelled();
   down_ = true;
   current_.id = 0;
@@ -53,22 +72,26 @@ void InputDispatcher::touchBegan(Vec2 location) {
     if (std::find(touch_.begin(), touch_.end(), l) == touch_.end()) continue;
     if (!l->enabled_ || !l->node_->isRunning() || !l->onBegan) continue;
     if (l->onBegan(current_)) {
-      claimers_.push_back(l);
+      // A listener removed by its own handler took the touch but hears no more of it.
+      if (std::find(touch_.begin(), touch_.end(), l) != touch_.end()) claimers_.push_back(l);
       if (l->swallow_) break;
     }
   }
 }
 
 void InputDispatcher::touchMoved(Vec2 location) {
+  Delivering delivering(*this);
   if (!down_) return;
   current_.previousLocation = current_.location;
   current_.location = location;
   std::vector<TouchListener*> targets = claimers_;
   for (TouchListener* l : targets)
-    if (std::find(claimers_.begin(), claimers_.end(), l) != claimers_.end() && l->onMoved) l->onMoved(current_);
+    if (std::find(claimers_.begin(), claimers_.end(), l) != claimers_.end() && l->onMoved && l->node_->isRunning())
+      l->onMoved(current_);
 }
 
 void InputDispatcher::touchEnded(Vec2 location) {
+  Delivering delivering(*this);
   if (!down_) return;
   current_.previousLocation = current_.location;
   current_.location = location;
@@ -76,10 +99,12 @@ void InputDispatcher::touchEnded(Vec2 location) {
   std::vector<TouchListener*> targets;
   targets.swap(claimers_);
   for (TouchListener* l : targets)
-    if (std::find(touch_.begin(), touch_.end(), l) != touch_.end() && l->onEnded) l->onEnded(current_);
+    if (std::find(touch_.begin(), touch_.end(), l) != touch_.end() && l->onEnded && l->node_->isRunning())
+      l->onEnded(current_);
 }
 
 void InputDispatcher::touchCancelled() {
+  Delivering delivering(*this);
   if (!down_) return;
   down_ = false;
   std::vector<TouchListener*> targets;
@@ -89,6 +114,7 @@ void InputDispatcher::touchCancelled() {
 }
 
 void InputDispatcher::backKey() {
+  Delivering delivering(*this);
   KeyListener* best = nullptr;
   for (KeyListener* l : keys_)
     if (l->enabled_ && l->onBack && onScreen(l->node_) && (!best || l->serial_ > best->serial_)) best = l;

@@ -11,6 +11,7 @@
 // Back key: goes to the most recently enabled key listener whose node is on screen
 // (in the running scene and visible up the tree).
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -86,10 +87,18 @@ class InputDispatcher {
   void add(KeyListener* l);
   void remove(TouchListener* l);
   void remove(KeyListener* l);
+  // Destroys removed listeners, but only once no event is being delivered: a handler
+  // that removes its own listener is still running inside it.
+  void retire(std::unique_ptr<TouchListener> l);
+  void retire(std::unique_ptr<KeyListener> l);
   unsigned nextSerial() { return ++serial_; }
   void reset();
 
  private:
+  struct Delivering;
+  int delivering_ = 0;
+  std::vector<std::unique_ptr<TouchListener>> retiredTouch_;
+  std::vector<std::unique_ptr<KeyListener>> retiredKeys_;
   std::vector<TouchListener*> touch_;
   std::vector<KeyListener*> keys_;
   std::vector<TouchListener*> claimers_;

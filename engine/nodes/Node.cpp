@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/video/RenderContext.h"
 
@@ -85,7 +86,12 @@ void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, c
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-  if (!child || child == this) return;
+  if (!child) return;
+  for (const Node* p = this; p; p = p->parent_)
+    if (p == child) {
+      log("Node: a %s cannot be added below itself", child->className());
+      return;
+    }
   if (child->parent_) child->parent_->removeChild(child);
   orphans().erase(child);
   child->parent_ = this;
@@ -339,6 +345,8 @@ void Node::stepTree(float dt) {
   // skip any that left this parent meanwhile.
   stepSelf(dt);
   if (children_.empty()) return;
+  // Headless runs draw no frames, so the order cannot wait for the next visit.
+  sortChildren();
   std::vector<Node*> snapshot = children_;
   for (Node* c : snapshot)
     if (c->parent_ == this && c->running_) c->stepTree(dt);
@@ -365,8 +373,15 @@ KeyListener* Node::addKeyListener(std::unique_ptr<KeyListener> l) {
 }
 
 void Node::removeListeners() {
-  for (auto& l : touchListeners_) InputDispatcher::instance().remove(l.get());
-  for (auto& l : keyListeners_) InputDispatcher::instance().remove(l.get());
+  auto& in = InputDispatcher::instance();
+  for (auto& l : touchListeners_) {
+    in.remove(l.get());
+    in.retire(std::move(l));
+  }
+  for (auto& l : keyListeners_) {
+    in.remove(l.get());
+    in.retire(std::move(l));
+  }
   touchListeners_.clear();
   keyListeners_.clear();
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -88,7 +89,7 @@ class SdlRenderer : public Renderer {
     float dot = u.x * v.x + u.y * v.y;
     float w = u.length(), h = v.length();
     if (w < 1e-4f || h < 1e-4f) return;
-    if (q.rotatedSource || std::fabs(dot) > 1e-3f * w * h) {
+    if (std::fabs(dot) > 1e-3f * w * h) {
       drawQuadAsGeometry(q);
       return;
     }
@@ -103,6 +104,13 @@ class SdlRenderer : public Renderer {
     SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     SDL_Rect src{static_cast<int>(std::lround(q.src.origin.x)), static_cast<int>(std::lround(q.src.origin.y)),
                  static_cast<int>(std::lround(q.src.size.width)), static_cast<int>(std::lround(q.src.size.height))};
+    if (q.rotatedSource) {
+      // Copy the area as stored (turned clockwise) and turn it back. (SDL's software
+      // geometry drew these mirrored wrongly when also flipped.)
+      std::swap(src.w, src.h);
+      std::swap(w, h);
+      angle += cross > 0 ? 90 : -90;
+    }
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     // Unturned pictures take the plain copy, much cheaper than a turned one in software.
     if (flip == SDL_FLIP_NONE && std::fabs(angle) < 0.01) SDL_RenderCopyF(r_, tex->tex, &src, &dst);

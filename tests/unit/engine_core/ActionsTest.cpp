@@ -126,3 +126,143 @@ TEST_F(ActionsTest, PausedNodesKeepTheirActionsAndTimers) {
   EXPECT_FLOAT_EQ(n->getPositionX(), 60);
   EXPECT_EQ(fired, 2);
 }
+
+TEST_F(ActionsTest, AStopFromACallbackHaltsEveryLevelOfNesting) {
+  struct Case {
+    const char* name;
+    std::function<ActionPtr(std::function<void()> stop, std::function<void()> mark)> make;
+  };
+  const Case cases[] = {
+      {"sequence in repeatForever",
+       [](auto stop, auto mark) { return repeatForever(sequence(callFunc(stop), callFunc(mark))); }},
+      {"sequence in repeat", [](auto stop, auto mark) { return repeat(sequence(callFunc(stop), callFunc(mark)), 3); }},
+      {"spawn", [](auto stop, auto mark) { return spawn(callFunc(stop), callFunc(mark)); }},
+      {"sequence in spawn in sequence",
+       [](auto stop, auto mark) {
+         return sequence(spawn(sequence(delay(0.05f), callFunc(stop), callFunc(mark))), callFunc(mark));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    int marks = 0;
+    n->runAction(c.make([n] { n->stopAllActions(); }, [&marks] { ++marks; }));
+    steps(30);
+    EXPECT_EQ(marks, 0);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    n->removeFromParent();
+  }
+}
+
+TEST_F(ActionsTest, FadesStartFromTheOpacityTheNodeHas) {
+  struct Case {
+    uint8_t start;
+    std::function<ActionPtr()> make;
+    int halfway;  // opacity after half the time
+  };
+  const Case cases[] = {
+      {0, [] { return fadeOut(0.5f); }, 0},      // already transparent: no flash
+      {255, [] { return fadeIn(0.5f); }, 255},   // already opaque: no blink
+      {128, [] { return fadeOut(0.5f); }, 64},
+      {0, [] { return fadeIn(0.5f); }, 128},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.start) << " to " << c.halfway);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->setOpacity(c.start);
+    n->runAction(c.make());
+    int lowest = 255, highest = 0;
+    for (int i = 0; i < 15; ++i) {
+      steps(1);
+      lowest = std::min<int>(lowest, n->getOpacity());
+      highest = std::max<int>(highest, n->getOpacity());
+    }
+    EXPECT_NEAR(n->getOpacity(), c.halfway, 1);
+    // The opacity moves one way only, from where it was.
+    EXPECT_GE(std::min(lowest, highest), std::min<int>(c.start, c.halfway) - 1);
+    EXPECT_LE(std::max(lowest, highest), std::max<int>(c.start, c.halfway) + 1);
+    n->removeFromParent();
+  }
+}
+
+TEST_F(ActionsTest, RotateToTurnsTheShorterWayFromAnyAngle) {
+  struct Case {
+    float from, to, halfTurn;
+  };
+  const Case cases[] = {{0, 90, 45},      {10, 350, -10},    {350, 10, 10},  {-350, 350, -10},
+                        {350, -350, 10},  {720, 90, 45},     {-100, 170, -45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->setRotation(c.from);
+    n->runAction(rotateTo(1.0f, c.to));
+    steps(30);
+    EXPECT_NEAR(std::remainder(n->getRotation() - c.from, 360.0f), c.halfTurn, 0.01f);
+    steps(30);
+    EXPECT_NEAR(std::remainder(n->getRotation() - c.to, 360.0f), 0, 0.01f);
+    n->removeFromParent();
+  }
+}
+
+TEST_F(ActionsTest, JumpsRiseAsOftenAsAsked) {
+  struct Case {
+    int jumps;
+    float quarterHeight;  // height above the straight line a quarter of the way
+  };
+  const Case cases[] = {{0, 0}, {1, 30}, {2, 40}, {4, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jumps);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->runAction(jumpBy(1.0f, {100, 0}, 40, c.jumps));
+    steps(15);
+    EXPECT_NEAR(n->getPositionY(), c.quarterHeight, 0.5f);
+    steps(45);
+    EXPECT_EQ(n->getPosition(), Vec2(100, 0));
+    n->removeFromParent();
+  }
+}
+
+TEST_F(ActionsTest, RoundsTooShortToMeasureRepeatOncePerStep) {
+  // A round within the time tolerance counts as taking no time; one shorter than a
+  // float step could resolve used to spin for ever.
+  for (float d : {0.0f, 1e-9f, 5e-5f}) {
+    SCOPED_TRACE(d);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    int count = 0;
+    n->runAction(repeatForever(sequence(delay(d), callFunc([&count] { ++count; }))));
+    steps(10);
+    EXPECT_EQ(count, 10);
+    n->removeFromParent();
+  }
+}
+
+TEST_F(ActionsTest, ACallbackThatPausesItsNodeHoldsTheRestUntilResumed) {
+  struct Case {
+    const char* name;
+    std::function<ActionPtr(std::function<void()> pause)> make;
+  };
+  const Case cases[] = {
+      {"sequence", [](auto pause) { return sequence(callFunc(pause), moveBy(0.5f, {30, 0})); }},
+      {"sequence in repeat",
+       [](auto pause) { return repeat(sequence(delay(0.09f), callFunc(pause), moveBy(0.5f, {30, 0})), 1); }},
+      {"spawn", [](auto pause) { return spawn(callFunc(pause), moveBy(0.5f, {30, 0})); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->runAction(c.make([n] { n->pause(); }));
+    steps(20);
+    EXPECT_EQ(n->getPosition(), Vec2(0, 0));
+    n->resume();
+    steps(40);
+    EXPECT_EQ(n->getPosition(), Vec2(30, 0));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+    n->removeFromParent();
+  }
+}

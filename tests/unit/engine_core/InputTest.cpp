@@ -72,17 +72,21 @@ TEST_F(InputTest, ListenersOfDetachedOrDestroyedNodesGetNothing) {
 }
 
 TEST_F(InputTest, AClaimerRemovedMidTouchGetsNoMoreEvents) {
-  Recorder r;
-  Node* a = Node::create();
-  scene_->addChild(a);
-  r.attach(a, "a", 0, true, true);
-  auto& in = InputDispatcher::instance();
-  in.touchBegan({1, 1});
-  a->removeFromParent();
-  steps(1);
-  in.touchMoved({2, 2});
-  in.touchEnded({2, 2});
-  EXPECT_EQ(r.log, (std::vector<std::string>{"a.began"}));
+  for (bool frameEnds : {true, false}) {  // destroyed, or only detached so far
+    SCOPED_TRACE(frameEnds);
+    Recorder r;
+    Node* a = Node::create();
+    scene_->addChild(a);
+    r.attach(a, "a", 0, true, true);
+    auto& in = InputDispatcher::instance();
+    in.touchBegan({1, 1});
+    a->removeFromParent();
+    if (frameEnds) steps(1);
+    in.touchMoved({2, 2});
+    in.touchEnded({2, 2});
+    EXPECT_EQ(r.log, (std::vector<std::string>{"a.began"}));
+    steps(1);
+  }
 }
 
 TEST_F(InputTest, BackKeyGoesToTheMostRecentlyEnabledListenerOnScreen) {
@@ -106,4 +110,43 @@ TEST_F(InputTest, BackKeyGoesToTheMostRecentlyEnabledListenerOnScreen) {
   ks->setEnabled(true);  // re-enabled: most recent now
   in.backKey();
   EXPECT_EQ(got, (std::vector<std::string>{"dialog", "screen", "screen"}));
+}
+
+TEST_F(InputTest, AHandlerMayRemoveItsOwnListenersMidEvent) {
+  // Each handler drops its node's listeners and then still uses what it captured.
+  enum When { Began, Moved, Ended, Back };
+  for (When when : {Began, Moved, Ended, Back}) {
+    SCOPED_TRACE(when);
+    std::vector<std::string> log;
+    Node* n = Node::create();
+    scene_->addChild(n);
+    auto l = std::make_unique<TouchListener>();
+    std::string name = "self";
+    auto handle = [&log, n, name, when](When now) {
+      if (now == when) n->removeListeners();
+      log.push_back(name);
+    };
+    l->onBegan = [handle](const Touch&) {
+      handle(Began);
+      return true;
+    };
+    l->onMoved = [handle](const Touch&) { handle(Moved); };
+    l->onEnded = [handle](const Touch&) { handle(Ended); };
+    n->addTouchListener(std::move(l));
+    auto k = std::make_unique<KeyListener>();
+    k->onBack = [handle] { handle(Back); };
+    n->addKeyListener(std::move(k));
+    auto& in = InputDispatcher::instance();
+    in.backKey();
+    in.touchBegan({1, 1});
+    in.touchMoved({2, 2});
+    in.touchEnded({2, 2});
+    in.backKey();
+    in.touchBegan({1, 1});
+    in.touchEnded({1, 1});
+    // Everything up to and including the removing call, nothing after it.
+    EXPECT_EQ(log.size(), when == Back ? 1u : static_cast<size_t>(when) + 2);
+    n->removeFromParent();
+    steps(1);
+  }
 }

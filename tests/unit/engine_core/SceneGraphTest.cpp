@@ -80,9 +80,17 @@ TEST_F(SceneGraphTest, ChildrenDrawAndStepInZOrderThenArrival) {
   add(-1, 2);
   add(5, 3);
   add(0, 4);
-  scene_->sortChildren();
+  // No frame is drawn in between (headless): stepping alone must keep the order.
   steps(1);
   EXPECT_EQ(order, (std::vector<int>{2, 4, 1, 3}));
+  order.clear();
+  scene_->getChildByTag(4)->setLocalZOrder(9);
+  for (Node* c : scene_->getChildren()) {
+    int id = c->getTag();
+    c->scheduleOnce("o", 0, [&order, id](float) { order.push_back(id); });
+  }
+  steps(1);
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4}));
 }
 
 TEST_F(SceneGraphTest, TransformsConvertBetweenSpaces) {
@@ -106,4 +114,21 @@ TEST_F(SceneGraphTest, TransformsConvertBetweenSpaces) {
   box->setAnchorPoint({0.5f, 0.5f});
   box->setPosition(50, 50);
   EXPECT_EQ(box->getBoundingBox(), (Rect{30, 40, 40, 20}));
+}
+
+TEST_F(SceneGraphTest, ANodeCannotBecomeItsOwnAncestor) {
+  size_t before = Node::liveNodeCount();
+  Node* a = Node::create();
+  Node* b = Node::create();
+  scene_->addChild(a);
+  a->addChild(b);
+  for (Node* bad : {a, static_cast<Node*>(scene_)}) {
+    b->addChild(bad);
+    EXPECT_EQ(b->getParent(), a);
+    EXPECT_EQ(a->getParent(), scene_);
+    EXPECT_EQ(b->getScene(), scene_);
+  }
+  a->removeFromParent();
+  steps(1);
+  EXPECT_EQ(Node::liveNodeCount(), before);
 }

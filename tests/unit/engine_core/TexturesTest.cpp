@@ -76,3 +76,28 @@ TEST_F(TexturesTest, UnusedTexturesGoButShownOnesStay) {
   TextureCache::instance().removeUnused();
   EXPECT_EQ(TextureCache::instance().size(), 0u);
 }
+
+TEST_F(TexturesTest, ReplacingATextureKeepsTheOldOneForTheSpritesShowingIt) {
+  auto image = [](int side) {
+    Image img;
+    img.width = img.height = side;
+    img.pixels.assign(static_cast<size_t>(side) * side, 0xffffffffu);
+    return img;
+  };
+  auto& cache = TextureCache::instance();
+  cache.add("made/label", image(2));
+  Sprite* old = Sprite::create("made/label");
+  ASSERT_NE(old, nullptr);
+  scene_->addChild(old);
+  const Texture* fresh = cache.add("made/label", image(4));
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(cache.get("made/label"), fresh);
+  EXPECT_EQ(old->getTexture()->width(), 2);  // still the picture it showed
+  Sprite* now = Sprite::create("made/label");
+  scene_->addChild(now);
+  EXPECT_EQ(now->getTexture()->width(), 4);
+  old->removeFromParent();
+  steps(1);
+  cache.removeUnused();
+  EXPECT_EQ(cache.find("made/label"), fresh);
+}
