@@ -66,8 +66,11 @@ void buildScene(bool allTurning = false) {
   }
 #ifdef HAVE_PARTICLES
   for (int i = 0; i < 5; ++i) {
-    auto* p = eng::ParticleSystem::createFlower();
+    // A busy effect: up to 100 live particles each, 500 in all.
+    auto* p = eng::ParticleFlower::create();
     if (!p) continue;
+    p->setTotalParticles(100);
+    p->setEmissionRate(25);
     p->setPosition(80.0f + i * 80, 200.0f + i * 100);
     scene->addChild(p, 5);
   }

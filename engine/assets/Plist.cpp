@@ -205,7 +205,9 @@ struct Reader {
 
 std::optional<PlistValue> parsePlist(std::string_view xml) {
   pugi::xml_document doc;
-  pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size());
+  // Whitespace-only text is kept: a string of blanks is still that string.
+  pugi::xml_parse_result res =
+      doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
   if (!res) {
     log("Plist: not well-formed XML (%s at offset %lld)", res.description(),
         static_cast<long long>(res.offset));

@@ -1,8 +1,9 @@
 #pragma once
 // Apple XML property lists, as sprite sheets and particle descriptions come in.
 // The reader keeps dict, array, string, integer, real and true/false; a date is kept
-// as its text; data elements are skipped. The accessors never fail: a missing key,
-// an index past the end or a value of the wrong type gives the default.
+// as its text; data elements are skipped; a repeated dict key keeps its last value.
+// The accessors never fail: a missing key, an index past the end or a value of the
+// wrong type gives the default.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -59,7 +59,14 @@ class RecordingAudio : public Audio {
 };
 
 // The SDL_mixer back end; when no sound device can be opened it logs and returns
-// a RecordingAudio, so the game runs silent instead of failing.
+// a RecordingAudio, so the game runs silent instead of failing. File names resolve
+// through FileUtils; a file that cannot be found or decoded is logged once and plays
+// nothing (id 0). SDL_mixer is process-wide: keep one back end alive at a time, and
+// destroy it (install another) before SDL_Quit.
 std::unique_ptr<Audio> createSdlAudio();
+
+// True when the bytes decode as a sound effect (or, with music, as a music track)
+// of some length. For the asset check.
+bool soundDecodes(const std::string& bytes, bool music);
 
 }  // namespace eng

@@ -134,3 +134,36 @@ std::unique_ptr<Audio> createSdlAudio() {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+bool soundDecodes(const std::string& bytes, bool music) {
+  if (bytes.empty()) return false;
+  // Decoding needs an open mixer; with no device, the dummy driver serves.
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels)) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+      if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  if (music) {
+    Mix_Music* m = Mix_LoadMUS_RW(rw, 1);
+    if (!m) return false;
+    bool ok = Mix_MusicDuration(m) > 0;
+    Mix_FreeMusic(m);
+    return ok;
+  }
+  Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
+  if (!c) return false;
+  bool ok = c->alen > 0;
+  Mix_FreeChunk(c);
+  return ok;
+}
+
+}  // namespace eng

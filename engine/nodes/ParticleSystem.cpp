@@ -4,11 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
-#include <pugixml.hpp>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/Plist.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,14 +23,6 @@ constexpr float kDegToRad = kPi / 180.0f;
 // Uniform in [-1, 1).
 float spread() { return Random::unit() * 2.0f - 1.0f; }
 
-// ---- a small reader for the flat key/value dict of a particle plist
-
-struct PlistValue {
-  enum class Kind { Number, Text, Other } kind = Kind::Other;
-  double number = 0;
-  std::string text;
-};
-
 bool parseNumber(const char* s, double& out) {
   while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r') ++s;
   if (!*s) return false;
@@ -44,51 +35,20 @@ bool parseNumber(const char* s, double& out) {
   return true;
 }
 
-bool readPlistDict(const std::string& bytes, std::map<std::string, PlistValue>& out) {
-  pugi::xml_document doc;
-  if (!doc.load_buffer(bytes.data(), bytes.size())) return false;
-  pugi::xml_node dict = doc.child("plist").child("dict");
-  if (!dict) dict = doc.child("dict");
-  if (!dict) return false;
-  std::string key;
-  bool haveKey = false;
-  for (pugi::xml_node n = dict.first_child(); n; n = n.next_sibling()) {
-    if (n.type() != pugi::node_element) continue;
-    std::string tag = n.name();
-    if (tag == "key") {
-      key = n.text().get();
-      haveKey = true;
-      continue;
-    }
-    if (!haveKey) continue;  // a value with no key: skip it
-    haveKey = false;
-    PlistValue v;
-    if (tag == "real" || tag == "integer") {
-      if (parseNumber(n.text().get(), v.number)) v.kind = PlistValue::Kind::Number;
-    } else if (tag == "string") {
-      v.kind = PlistValue::Kind::Text;
-      v.text = n.text().get();
-    }
-    out[key] = std::move(v);
-  }
-  return true;
-}
-
 // Typed look-ups with defaults; a present key of the wrong type is reported.
 class Keys {
  public:
-  Keys(const std::map<std::string, PlistValue>& map, const std::string& file) : map_(map), file_(file) {}
+  Keys(const PlistValue& dict, const std::string& file) : dict_(dict), file_(file) {}
 
   // The first of the names present wins (some tools spell variances differently).
   float number(std::initializer_list<const char*> names, float fallback) const {
     for (const char* name : names) {
-      auto it = map_.find(name);
-      if (it == map_.end()) continue;
-      const PlistValue& v = it->second;
+      const PlistValue& v = dict_[name];
+      if (v.isNone()) continue;
       double d;
-      if (v.kind == PlistValue::Kind::Number) return static_cast<float>(v.number);
+      if (v.isNumber() && std::isfinite(v.asReal())) return static_cast<float>(v.asReal());
       // Numbers written as strings are read too.
-      if (v.kind == PlistValue::Kind::Text && parseNumber(v.text.c_str(), d)) return static_cast<float>(d);
+      if (v.isString() && parseNumber(v.asString().c_str(), d)) return static_cast<float>(d);
       log("ParticleSystem: %s: \"%s\" is not a number, using %g", file_.c_str(), name, fallback);
       return fallback;
     }
@@ -97,19 +57,19 @@ class Keys {
   float number(const char* name, float fallback) const { return number({name}, fallback); }
 
   std::string text(const char* name) const {
-    auto it = map_.find(name);
-    if (it == map_.end()) return "";
-    if (it->second.kind != PlistValue::Kind::Text) {
+    const PlistValue& v = dict_[name];
+    if (v.isNone()) return "";
+    if (!v.isString()) {
       log("ParticleSystem: %s: \"%s\" is not a string, ignored", file_.c_str(), name);
       return "";
     }
-    return it->second.text;
+    return v.asString();
   }
 
-  bool has(const char* name) const { return map_.count(name) > 0; }
+  bool has(const char* name) const { return !dict_[name].isNone(); }
 
  private:
-  const std::map<std::string, PlistValue>& map_;
+  const PlistValue& dict_;
   const std::string& file_;
 };
 
@@ -148,12 +108,12 @@ Color4F spreadColour(Color4F base, Color4F var) {
 // ---- reading
 
 bool ParticleSystem::parseConfig(const std::string& bytes, const std::string& name, ParticleConfig& out) {
-  std::map<std::string, PlistValue> map;
-  if (!readPlistDict(bytes, map)) {
+  auto root = parsePlist(bytes);
+  if (!root || !root->isDict()) {
     log("ParticleSystem: %s is not a plist dict", name.c_str());
     return false;
   }
-  Keys k(map, name);
+  Keys k(*root, name);
   ParticleConfig c;
 
   float max = k.number("maxParticles", c.maxParticles);

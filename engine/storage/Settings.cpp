@@ -110,8 +110,9 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
-// Temporary file, synced, renamed over the old one, then the folder synced so the
-// rename itself is durable. Runs on the writer thread.
+// Temporary file, renamed over the old one: from the moment this returns, a killed
+// process leaves the new file. Making it survive a power loss too (syncing the file
+// and its folder to disk) is left to the writer thread, so no frame waits for a disk.
 bool writeAtomically(const std::string& path, const std::string& text) {
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -119,7 +120,7 @@ bool writeAtomically(const std::string& path, const std::string& text) {
     log("Settings: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
     return false;
   }
-  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  bool ok = writeAll(fd, text);
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -132,7 +133,15 @@ bool writeAtomically(const std::string& path, const std::string& text) {
   if (!ok) {
     log("Settings: writing %s failed: %s", path.c_str(), std::strerror(err));
     ::unlink(tmp.c_str());
-    return false;
+  }
+  return ok;
+}
+
+void syncToDisk(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
   std::string folder = fs::path(path).parent_path().string();
   int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -140,7 +149,6 @@ bool writeAtomically(const std::string& path, const std::string& text) {
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
 }
 
 enum class ReadResult { Ok, Missing, Failed };
@@ -248,14 +256,12 @@ std::string Settings::defaultDataDir() {
 
 void Settings::open(const std::string& file) {
   sync();
+  std::lock_guard lock(mutex_);
   file_ = file;
   values_.clear();
   dirty_ = false;
   memoryOnly_ = false;
-  {
-    std::lock_guard lock(mutex_);
-    lastWriteOk_ = true;
-  }
+  lastWriteOk_ = true;
 
   fs::path folder = fs::path(file).parent_path();
   std::error_code ec;
@@ -342,37 +348,38 @@ bool Settings::flush() {
   // With no file the store lives in memory only, as tests and tools use it.
   if (file_.empty()) return true;
   if (memoryOnly_) return false;
-  std::optional<Job> job;
-  if (dirty_) job = Job{file_, serialize(values_)};
+  if (!dirty_) return lastWriteOk_;
   dirty_ = false;
+  // Written before returning: progress survives the process being killed right after.
+  bool ok = writeAtomically(file_, serialize(values_));
   std::lock_guard lock(mutex_);
-  if (job) {
-    pending_ = std::move(job);  // an older pending text is dropped: this one is newer
+  lastWriteOk_ = ok;
+  if (ok) {
+    requested_ = true;
     if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
     wake_.notify_one();
   }
-  return lastWriteOk_;
+  return ok;
 }
 
 bool Settings::sync() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return !pending_ && !writing_; });
+  done_.wait(lock, [this] { return !requested_ && !writing_; });
   return lastWriteOk_;
 }
 
 void Settings::writerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return pending_ || stop_; });
-    if (!pending_) return;  // stopping, and nothing left to write
-    Job job = std::move(*pending_);
-    pending_.reset();
+    wake_.wait(lock, [this] { return requested_ || stop_; });
+    if (!requested_) return;  // stopping, and nothing left to sync
+    requested_ = false;
     writing_ = true;
+    std::string path = file_;
     lock.unlock();
-    bool ok = writeAtomically(job.path, job.text);
+    syncToDisk(path);
     lock.lock();
     writing_ = false;
-    lastWriteOk_ = ok;
     done_.notify_all();
   }
 }

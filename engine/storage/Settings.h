@@ -4,11 +4,11 @@
 // killed at any moment leaves the old or the new file, never a broken one. A damaged
 // file is moved aside, logged, and the store starts empty.
 //
-// Flushing must not stall a frame, and the game flushes after every change (a first
-// start writes a few hundred keys one flush at a time). So flush() only renders the
-// file's text in memory and hands it to a writer thread; the writer puts it in a
-// temporary file, syncs that to disk, renames it over the old file and syncs the
-// folder. Flushes that arrive while the writer is busy collapse into the newest one.
+// The game flushes after every change and a change must survive the process being
+// killed right after it, so flush() writes the temporary file and renames it before
+// returning (about a tenth of a millisecond). Syncing it to the disk, which can take
+// milliseconds, happens on a writer thread, so no frame waits for the disk.
+// The store is used from one thread (the game's).
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -52,11 +52,12 @@ class Settings {
   void remove(const std::string& key);
   void clear();
 
-  // Queues the store for writing and returns at once. Returns false (the reason was
-  // logged) when the store cannot be written: no file opened, it is in memory only,
-  // or the last write failed.
+  // Writes the store's file now (the disk sync follows in the background). Returns
+  // false (the reason was logged) when the store cannot be written (it is in memory
+  // only, or the write failed). With no file opened there is nothing to write and it
+  // returns true.
   bool flush();
-  // Blocks until every queued write has reached the disk; false if the last one failed.
+  // Blocks until every write has been synced to the disk; false if the last one failed.
   // For the host before it lets the process go (background, exit) and for tests.
   bool sync();
 
@@ -65,22 +66,19 @@ class Settings {
   static std::optional<Values> parse(std::string_view text);
 
  private:
-  struct Job {
-    std::string path;
-    std::string text;
-  };
   void writerLoop();
 
-  std::string file_;
-  Values values_;
-  bool dirty_ = false;
+  bool dirty_ = false;  // changed since the last flush
   bool memoryOnly_ = false;
 
-  // Shared with the writer thread.
+  // Shared with the writer thread, under mutex_ (file_ is changed only by the owning
+  // thread, holding the lock).
   std::mutex mutex_;
+  std::string file_;
+  Values values_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::optional<Job> pending_;
+  bool requested_ = false;  // a disk sync is wanted
   bool writing_ = false;
   bool stop_ = false;
   bool lastWriteOk_ = true;

@@ -70,6 +70,7 @@ class SdlRenderer : public Renderer {
   }
 
   void clear(Color4B c) override {
+    flushBatch();
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(r_);
@@ -77,6 +78,11 @@ class SdlRenderer : public Renderer {
 
   void drawQuad(const Quad& q) override {
     auto* tex = static_cast<const SdlTexture*>(q.texture);
+    if (!software_) {
+      // Accelerated: consecutive quads of one texture go to the GPU as one batch.
+      appendToBatch(q);
+      return;
+    }
     Vec2 u = q.corners[1] - q.corners[0];  // along the picture's width
     Vec2 v = q.corners[3] - q.corners[0];  // along its height (upwards in the picture)
     float dot = u.x * v.x + u.y * v.y;
@@ -105,6 +111,7 @@ class SdlRenderer : public Renderer {
 
   void drawTriangles(const Texture* texture, const std::vector<Vertex>& vs, BlendMode blend) override {
     if (vs.empty()) return;
+    flushBatch();
     verts_.resize(vs.size());
     for (size_t i = 0; i < vs.size(); ++i) {
       verts_[i].position = {vs[i].pos.x, vs[i].pos.y};
@@ -124,6 +131,7 @@ class SdlRenderer : public Renderer {
   }
 
   void setClip(const Rect* rect) override {
+    flushBatch();
     if (!rect) {
       SDL_RenderSetClipRect(r_, nullptr);
       return;
@@ -134,24 +142,31 @@ class SdlRenderer : public Renderer {
   }
 
   void pushTarget(Texture* target) override {
+    flushBatch();
     auto* t = static_cast<SdlTexture*>(target);
     targets_.push_back(t->tex);
     SDL_SetRenderTarget(r_, t->tex);
   }
   void popTarget() override {
+    flushBatch();
     if (!targets_.empty()) targets_.pop_back();
     SDL_SetRenderTarget(r_, targets_.empty() ? nullptr : targets_.back());
   }
 
-  void present() override { SDL_RenderPresent(r_); }
+  void present() override {
+    flushBatch();
+    SDL_RenderPresent(r_);
+  }
 
   void finish() override {
+    flushBatch();
     uint32_t px;
     SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(r_, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
   }
 
   bool readPixels(Image& out) override {
+    flushBatch();
     int w = outputWidth(), h = outputHeight();
     if (!targets_.empty()) SDL_QueryTexture(targets_.back(), nullptr, nullptr, &w, &h);
     out.width = w;
@@ -161,37 +176,60 @@ class SdlRenderer : public Renderer {
   }
 
  private:
-  void drawQuadAsGeometry(const Quad& q) {
+  // The six vertices (two triangles) of a quad, texture coordinates included.
+  static void quadVertices(const Quad& q, SDL_Vertex out[6]) {
     float tw = static_cast<float>(q.texture->width()), th = static_cast<float>(q.texture->height());
     float x0 = q.src.minX() / tw, x1 = q.src.maxX() / tw;
     float y0 = q.src.minY() / th, y1 = q.src.maxY() / th;
     // Texture coordinates of the picture's bottom-left, bottom-right, top-right, top-left.
-    Vec2 uv[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    SDL_FPoint uv[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
     if (q.rotatedSource) {
       // Stored turned clockwise: the picture's top-left sits at the atlas rect's top-right.
-      float rw = q.src.size.height / tw, rh = q.src.size.width / th;
-      x1 = x0 + rw;
-      y1 = y0 + rh;
+      x1 = x0 + q.src.size.height / tw;
+      y1 = y0 + q.src.size.width / th;
       uv[0] = {x0, y0};
       uv[1] = {x0, y1};
       uv[2] = {x1, y1};
       uv[3] = {x1, y0};
     }
-    std::vector<Vertex> v(6);
-    int idx[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) v[i] = {q.corners[idx[i]], uv[idx[i]], q.color};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+      out[i].position = {q.corners[idx[i]].x, q.corners[idx[i]].y};
+      out[i].color = {q.color.r, q.color.g, q.color.b, q.color.a};
+      out[i].tex_coord = uv[idx[i]];
+    }
+  }
+
+  void drawQuadAsGeometry(const Quad& q) {
+    SDL_Vertex v[6];
+    quadVertices(q, v);
     // Colour and alpha come through the vertex colours here.
     auto* t = static_cast<const SdlTexture*>(q.texture)->tex;
-    verts_.resize(6);
-    for (int i = 0; i < 6; ++i) {
-      verts_[i].position = {v[i].pos.x, v[i].pos.y};
-      verts_[i].color = {q.color.r, q.color.g, q.color.b, q.color.a};
-      verts_[i].tex_coord = {v[i].uv.x, v[i].uv.y};
-    }
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_SetTextureBlendMode(t, toSdl(q.blend));
-    SDL_RenderGeometry(r_, t, verts_.data(), 6, nullptr, 0);
+    SDL_RenderGeometry(r_, t, v, 6, nullptr, 0);
+  }
+
+  void appendToBatch(const Quad& q) {
+    auto* t = static_cast<const SdlTexture*>(q.texture)->tex;
+    if (t != batchTexture_ || q.blend != batchBlend_) {
+      flushBatch();
+      batchTexture_ = t;
+      batchBlend_ = q.blend;
+    }
+    size_t n = batch_.size();
+    batch_.resize(n + 6);
+    quadVertices(q, &batch_[n]);
+  }
+
+  void flushBatch() {
+    if (batch_.empty()) return;
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
+    SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
+    SDL_RenderGeometry(r_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    batch_.clear();
   }
 
   SDL_Renderer* r_;
@@ -200,6 +238,9 @@ class SdlRenderer : public Renderer {
   bool software_ = false;
   std::vector<SDL_Texture*> targets_;
   std::vector<SDL_Vertex> verts_;
+  std::vector<SDL_Vertex> batch_;
+  SDL_Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Alpha;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@
 #include "shell/AppShell.h"
 #include "shell/Globals.h"
 #include "shell/WordsContainer.h"
+#include "shell/AssetCheck.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ struct Options {
   std::string dataDir, assets = CORALUNE_DEFAULT_ASSETS, overlay, screenshot, script;
   bool seedGiven = false;
   uint64_t seed = 0;
-  bool mute = false, headless = false;
+  bool mute = false, headless = false, checkAssets = false;
   long long frames = -1;
   int level = 0;  // > 0: start straight in the play scene of this level
 };
@@ -57,6 +59,7 @@ const char* kUsage =
     "  --screenshot PATH   write the last frame as PNG\n"
     "  --script FILE       run an input script\n"
     "  --level N           play level N at once (with --overlay, a custom csv/level_N.csv)\n"
+    "  --check-assets      check that every asset the game loads is there and loads\n"
     "  --help, --version\n";
 
 int fail(const std::string& msg) {
@@ -88,6 +91,8 @@ int parseOptions(int argc, char** argv, Options& o) {
     } else if (a == "--version") {
       std::printf("coralune %s\n", CORALUNE_VERSION);
       return 0;
+    } else if (a == "--check-assets") {
+      o.checkAssets = true;
     } else if (a == "--mute") {
       o.mute = true;
     } else if (a == "--headless") {
@@ -273,6 +278,12 @@ int main(int argc, char** argv) {
   // Files and progress.
   eng::FileUtils::instance().setAssetRoot(opt.assets);
   if (!opt.overlay.empty()) eng::FileUtils::instance().setOverlay(opt.overlay);
+  if (opt.checkAssets) {
+    SDL_Init(0);
+    int problems = checkAssets(std::cout);
+    SDL_Quit();
+    return problems ? 1 : 0;
+  }
   std::string dataDir = opt.dataDir.empty() ? eng::Settings::defaultDataDir() : opt.dataDir;
   eng::Settings::instance().open(dataDir + "/settings.txt");
 

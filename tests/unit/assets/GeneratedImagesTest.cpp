@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "../../../tools/assetgen/image_manifest.h"
+#include "shell/AssetManifest.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,7 @@ pugi::xml_node valueOf(pugi::xml_node dict, const char* key) {
 }
 
 TEST(GeneratedImages, EveryListedFileExistsAndDecodes) {
-  for (const std::string& rel : assetgen::imageManifest()) {
+  for (const std::string& rel : assets::imageManifest()) {
     SCOPED_TRACE(rel);
     ASSERT_TRUE(fs::is_regular_file(kAssets / rel));
     if (rel.ends_with(".png") || rel.ends_with(".jpg")) {
@@ -169,7 +169,7 @@ TEST(GeneratedImages, SheetsListFramesInsideTheirTexture) {
 }
 
 TEST(GeneratedImages, ParticleFilesNameAnExistingTexture) {
-  for (const std::string& rel : assetgen::imageManifest()) {
+  for (const std::string& rel : assets::imageManifest()) {
     if (!rel.starts_with("particle/") || !rel.ends_with(".plist")) continue;
     SCOPED_TRACE(rel);
     pugi::xml_document doc;
@@ -189,7 +189,7 @@ TEST(GeneratedImages, GeneratorWritesTheSameBytesEveryRun) {
   fs::path again = fs::temp_directory_path() / ("coralune-assets-" + std::to_string(::getpid()));
   std::string cmd = "\"" + generator.string() + "\" --out \"" + again.string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const std::string& rel : assetgen::imageManifest()) {
+  for (const std::string& rel : assets::imageManifest()) {
     SCOPED_TRACE(rel);
     EXPECT_TRUE(slurp(kAssets / rel) == slurp(again / rel));
   }

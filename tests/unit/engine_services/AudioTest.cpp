@@ -161,8 +161,27 @@ TEST_F(SdlAudioTest, MusicLoopsPausesResumesAndStops) {
 
   audio_->playMusic("audios/tone.wav", false);
   EXPECT_TRUE(audio_->isMusicPlaying());
-  SDL_Delay(900);
+  for (int i = 0; i < 200 && Mix_GetMusicPosition(nullptr) <= 0.2; ++i) SDL_Delay(10);
+  EXPECT_GT(Mix_GetMusicPosition(nullptr), 0.2);
+  audio_->playMusic("audios/tone.wav", false);  // playing the same track again restarts it
+  EXPECT_LT(Mix_GetMusicPosition(nullptr), 0.1);
+  for (int i = 0; i < 300 && audio_->isMusicPlaying(); ++i) SDL_Delay(10);
   EXPECT_FALSE(audio_->isMusicPlaying());  // played once and ended
+}
+
+TEST(SdlAudioFallback, NoSoundDeviceGivesTheSilentBackEndAndOneLogLine) {
+  const char* d = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = d ? d : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::vector<std::string> lines;
+  auto old = eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  auto audio = eng::createSdlAudio();
+  eng::setLogSink(old);
+  if (saved.empty()) unsetenv("SDL_AUDIODRIVER");
+  else setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  ASSERT_NE(dynamic_cast<eng::RecordingAudio*>(audio.get()), nullptr);
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_GT(audio->playEffect("audios/click.ogg"), 0);  // the game carries on, silent
 }
 
 }  // namespace

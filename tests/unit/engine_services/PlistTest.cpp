@@ -34,6 +34,7 @@ TEST(Plist, ReadsEveryKindOfValue) {
       <key>when</key><date>2026-12-23T09:00:00Z</date>
       <key>blob</key><data>AAEC</data>
       <key>empty</key><string/>
+      <key>blanks</key><string>  </string>
       <key>list</key><array><integer>1</integer><data>AA==</data><array/><dict/><string>two</string></array>
       <key>nested</key><dict><key>deep</key><dict><key>x</key><real> 0.25 </real></dict></dict>
     </dict>)"));
@@ -49,6 +50,7 @@ TEST(Plist, ReadsEveryKindOfValue) {
   EXPECT_TRUE((*v)["blob"].isNone());  // data is skipped
   EXPECT_TRUE((*v)["empty"].isString());
   EXPECT_EQ((*v)["empty"].asString("d"), "");
+  EXPECT_EQ((*v)["blanks"].asString(), "  ");
   const auto& list = (*v)["list"];
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].asInt(), 1);
@@ -56,7 +58,7 @@ TEST(Plist, ReadsEveryKindOfValue) {
   EXPECT_TRUE(list[2].isDict());
   EXPECT_EQ(list[3].asString(), "two");
   EXPECT_DOUBLE_EQ((*v)["nested"]["deep"]["x"].asReal(), 0.25);
-  EXPECT_EQ(v->size(), 10u);
+  EXPECT_EQ(v->size(), 11u);
 
   // Numbers read as each other; everything else falls back to the default.
   EXPECT_DOUBLE_EQ((*v)["count"].asReal(), -42.0);

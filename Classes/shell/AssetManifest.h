@@ -1,11 +1,12 @@
 #pragma once
-// Every image, sprite sheet and particle file the image generators write, by its
-// path in the asset folder. The asset tests check the generated folder against it;
-// add a name here whenever a generator gains a file.
+// Every file the game loads, by its path in the asset folder: the images, sprite
+// sheets and particle files, the fonts, the sounds and the level tables. The asset
+// check and the asset tests hold the generated folder against it; add a name here
+// whenever the game starts to load a new file.
 #include <string>
 #include <vector>
 
-namespace assetgen {
+namespace assets {
 
 inline std::vector<std::string> imageManifest() {
   std::vector<std::string> m;
@@ -111,4 +112,41 @@ inline std::vector<std::string> imageManifest() {
   return m;
 }
 
-}  // namespace assetgen
+inline std::vector<std::string> fontManifest() {
+  return {"fonts/info.fnt", "fonts/title.fnt", "fonts/fish.fnt", "fonts/upgrade.fnt"};
+}
+
+// Character-map digit images: name, cell width, cell height, first character, cells.
+struct CharMapFont {
+  const char* file;
+  int cellWidth, cellHeight;
+  char first;
+  int cells;
+};
+inline std::vector<CharMapFont> charMapManifest() {
+  return {{"scoreFnt.png", 59, 92, ',', 15},
+          {"gameFnt.png", 37, 47, '.', 12},
+          {"comboFnt.png", 75, 103, '/', 11},
+          {"lockFnt.png", 29, 38, '0', 10}};
+}
+
+inline std::vector<std::string> soundManifest() {
+  std::vector<std::string> m;
+  for (const char* n :
+       {"click", "hit_air", "alarm", "bomb_explode", "hit_bubble", "split", "shoot", "bumper", "nice", "good",
+        "cool", "excellent", "hit_coin", "getCoin", "combo", "fireball_explode", "light_star", "hit_key", "dye",
+        "win", "lose", "hit_wood", "hit_stone", "hit_iron", "readyGo", "fireball_shoot", "bomb_shoot",
+        "steel_shoot", "fire_burning", "fuse_burning", "quick_move", "hit_wall", "bubble_burst", "level_click",
+        "laser", "boss", "timeUp", "timeShow"})
+    m.push_back(std::string("audios/") + n + ".ogg");
+  return m;
+}
+inline const char* musicManifest() { return "audios/bg.mp3"; }
+
+inline std::vector<std::string> levelManifest() {
+  std::vector<std::string> m;
+  for (int n = 1; n <= 110; ++n) m.push_back("csv/level_" + std::to_string(n) + ".csv");
+  return m;
+}
+
+}  // namespace assets

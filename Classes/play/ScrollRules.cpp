@@ -1,0 +1,194 @@
+#include "play/ScrollRules.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "play/ReactiveRules.h"
+
+namespace {
+
+float diameter() { return 2.0f * BUBBLE_RADIUS; }
+
+// The top line of an unscrolled board: the edge of the field.
+float fieldTop() { return 800.0f * SCALE_FACTOR + static_cast<float>(OFFSET_Y); }
+
+float positionY(const PositionFn& fn, RowCol rc) {
+  return fn ? fn(rc).y : GetPosByRowAndCol(rc.row, rc.col).y;
+}
+
+// Height of the rows an opening rise brings into view, less `rows` rows.
+float openingHeight(int rowMax, int rows) {
+  return diameter() * ROW_PITCH_FACTOR * static_cast<float>(std::min(rowMax, 40) - rows);
+}
+
+bool hasFirstShowHint(const BoardCell& b) {
+  return b.kind == BubbleKind::Nest || b.kind == BubbleKind::Virus || b.kind == BubbleKind::Timer ||
+         (b.kind == BubbleKind::Sign && b.color == SignVariant::Death);
+}
+
+}  // namespace
+
+namespace ScrollRules {
+
+// ---- Descent and rise ----------------------------------------------------------
+
+float creepStep(int level) {
+  const bool faster = level >= 3 && level <= 39;
+  return SCALE_FACTOR * (faster ? 0.22f : 0.2f);
+}
+
+void dropForType(ScrollState& s, int mode, int level) {
+  if (mode < DropMode::Creep || mode > DropMode::PullDown) {
+    eng::log("dropForType: unknown mode %d, creeping instead", mode);
+    mode = DropMode::Creep;
+  }
+  s.dropMode = mode;
+  switch (mode) {
+    case DropMode::Creep:
+      s.dropStep = creepStep(level);
+      break;
+    case DropMode::Quick:
+      s.dropRemaining = 2.0f * diameter();
+      s.dropStep = s.dropRemaining / 25.0f;
+      break;
+    default:
+      s.dropStep = s.dropRemaining / 25.0f;
+      break;
+  }
+}
+
+DropTick dropBubbles(ScrollState& s) {
+  DropTick t;
+  t.step = s.dropStep;
+  if (s.dropMode == DropMode::Creep) return t;
+  s.dropRemaining -= s.dropStep;
+  // 25 steps of a 25th leave a float crumb behind; a thousandth of a step is
+  // taken as done, so a quick drop takes its 25 ticks and not a 26th.
+  t.finished = s.dropRemaining <= s.dropStep / 1000.0f;
+  return t;
+}
+
+float readyGoDuration(int rowMax) {
+  const float t = openingHeight(rowMax, 5) / (7.5f * SCALE_FACTOR / 0.015f);
+  return t < 1.5f ? std::max(t * 0.8f, 0.0f) : 1.5f;
+}
+
+void riseUpForType(ScrollState& s, int mode, int rowMax) {
+  const float S = SCALE_FACTOR;
+  switch (mode) {
+    case RiseMode::Opening:
+      s.openingRisen = 0;
+      s.riseTotal = openingHeight(rowMax, 6);
+      s.riseStep = s.riseTotal * 0.5f * 0.015f;
+      if (s.riseStep < 7.5f * S) s.riseStep = 6.0f * S;
+      break;
+    case RiseMode::Big:
+    case RiseMode::Sign:
+      s.bigRisen = 0;
+      s.riseStep = 6.0f * S;
+      s.riseTotal = diameter() * (mode == RiseMode::Big ? 4.0f : 3.0f);
+      break;
+    case RiseMode::Small:
+      s.smallRisen = 0;
+      s.riseStep = S;
+      s.riseTotal = 15.0f * S;
+      break;
+    default:
+      eng::log("riseUpForType: unknown mode %d", mode);
+      return;
+  }
+  s.riseMode = mode;
+}
+
+RiseTick riseUpBubbles(ScrollState& s) {
+  RiseTick t;
+  t.step = s.riseStep;
+  float& risen = s.riseMode == RiseMode::Opening ? s.openingRisen
+                 : s.riseMode == RiseMode::Small ? s.smallRisen
+                                                 : s.bigRisen;
+  risen += s.riseStep;
+  if (!(risen > s.riseTotal)) return t;
+  t.finished = true;
+  if (s.riseMode == RiseMode::Opening) {
+    t.readyToDrop = true;
+  } else {
+    t.restartCreep = s.dropMode != DropMode::PullDown;
+    t.checkRows = s.riseMode != RiseMode::Small;
+  }
+  return t;
+}
+
+// ---- Row check -----------------------------------------------------------------
+
+RowCheck checkRowsInView(BoardModel& board, int gameState, const PositionFn& positionOf) {
+  RowCheck out;
+  std::array<bool, BubbleColor::LastReal + 1> seen{};
+  const float markLine = fieldTop() + 4.0f * BUBBLE_RADIUS;
+  int m = 0;
+  for (size_t i = board.bubbles.size(); i-- > 0;) {
+    const RowCol rc = board.bubbles[i];
+    m = std::max(m, static_cast<int>(rc.row));
+    // The colour value is read whatever the kind: a wood wall marks red.
+    const int color = board.at(rc)->color;
+    if (color >= BubbleColor::FirstReal && color <= BubbleColor::LastReal && m <= 19 &&
+        positionY(positionOf, rc) < markLine)
+      seen[static_cast<size_t>(color)] = true;
+  }
+  board.rowMax = m;
+  out.rowMax = m;
+
+  if (gameState > 1) {
+    const float y = GetPosByRowAndCol(m, 5).y;
+    const float lim = fieldTop() - diameter() * 5.0f;
+    if (y > lim) out.pullDown = y - lim;
+  }
+
+  const int first = m > 19 ? m - 20 : 0;
+  while (board.topRow > first) {
+    --board.topRow;
+    out.layOut.push_back(board.topRow);
+  }
+
+  for (int color = BubbleColor::FirstReal; color <= BubbleColor::LastReal; ++color)
+    if (seen[static_cast<size_t>(color)]) out.colorList[static_cast<size_t>(out.colorCount++)] = color;
+  return out;
+}
+
+// ---- Dead line -----------------------------------------------------------------
+
+float deadLineY() { return 160.0f * SCALE_FACTOR + static_cast<float>(OFFSET_Y); }
+
+DeadLineCheck isReachDeadLine(BoardModel& board, bool warningOn, const PositionFn& positionOf) {
+  DeadLineCheck out;
+  const float line = deadLineY();
+  const float field = fieldTop();
+  float lowest = 800.0f * SCALE_FACTOR;
+  for (size_t i = board.bubbles.size(); i-- > 0;) {
+    const RowCol rc = board.bubbles[i];
+    BoardCell* b = board.at(rc);
+    const float y = positionY(positionOf, rc);
+    lowest = std::min(lowest, y);
+    if (y < line + BUBBLE_RADIUS) {
+      out.reached = true;
+      return out;
+    }
+    if (y > field) continue;
+    if (b->change && ReactiveRules::startsInactive(b->kind, b->color)) {
+      b->change = false;
+      out.activated.push_back(rc);
+    }
+    if (hasFirstShowHint(*b)) out.hints.push_back(rc);
+  }
+  const bool near = lowest < line + 4.0f * BUBBLE_RADIUS;
+  if (near && !warningOn) out.warning = Warning::Start;
+  if (!near && warningOn) out.warning = Warning::Stop;
+  return out;
+}
+
+DeadLineCheck checkDeadLine(BoardModel& board, bool warningOn, int touchedSign, const PositionFn& positionOf) {
+  DeadLineCheck out = isReachDeadLine(board, warningOn, positionOf);
+  out.lose = out.reached && touchedSign != SignVariant::Death;
+  return out;
+}
+
+}  // namespace ScrollRules
