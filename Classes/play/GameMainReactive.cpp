@@ -9,23 +9,15 @@
 bool GameMain::isMarkAround(RowCol cell) const { return BoardRules::isMarkAround(board, cell); }
 
 void GameMain::hitTheKey() {
-  if (gameState == GameState::Won) return;
-  deadLine->stopAllActions();
-  playSound(AUDIOS_HIT_KEY);
-  gameState = GameState::Won;
-  unscheduleAllTimers();
-  unscheduleUpdate();
+  if (gameState == GameState::Won || gameState == GameState::Failed) return;
+  stopForWin();
   std::vector<RowCol> all;
   for (int row = 0; row < BOARD_ROWS; ++row)
     for (int col = 0; col < BOARD_COLS; ++col)
       if (board.occupied({row, col})) all.push_back({row, col});
   fallBubbles(all, true);
   removedCount += static_cast<float>(all.size());
-  if (pendingScore > 0) {
-    scoreSteps = 20;
-    schedule("addScoreAnim", 0.01f, [this](float) { addScoreAnim(); });
-  }
-  scheduleOnce("gameOver", 2.5f, [this](float) { gameOver(); });
+  keyWon();
 }
 
 void GameMain::removeAirAnim(Bubble* b, bool) {

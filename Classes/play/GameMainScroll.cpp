@@ -72,6 +72,7 @@ void GameMain::riseUpBubbles() {
   if (riseMode == 0) {
     pauseMenu->setEnabled(true);
     schedule(kDeadLineTimer, 1.0f / 60.0f, [this](float) { checkDeadLine(); });
+    schedule(kSpringTimer, 0.5f, [this](float) { randSpring(); });
     readyToDrop();
   } else if (riseMode == 2) {
     if (dropMode != 2) dropForType(0);
