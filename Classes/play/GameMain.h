@@ -137,6 +137,9 @@ class GameMain : public eng::Layer, public BubbleHost {
   void placeBubble(Bubble* b, RowCol rc, int z);
   // Takes the sprite of a cell off the board (model and grid); returns it.
   Bubble* takeBubble(RowCol rc);
+  // The same for a cell the board rules have already emptied (or refilled):
+  // only the sprite leaves the grid.
+  Bubble* detachBubble(RowCol rc);
   const BoardModel& boardModel() const { return board; }
 
   // ---- the run: states, clock, scoring, head-up display

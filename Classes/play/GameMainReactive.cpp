@@ -11,10 +11,8 @@ bool GameMain::isMarkAround(RowCol cell) const { return BoardRules::isMarkAround
 void GameMain::hitTheKey() {
   if (gameState == GameState::Won || gameState == GameState::Failed) return;
   stopForWin();
-  std::vector<RowCol> all;
-  for (int row = 0; row < BOARD_ROWS; ++row)
-    for (int col = 0; col < BOARD_COLS; ++col)
-      if (board.occupied({row, col})) all.push_back({row, col});
+  // In the order they came onto the board.
+  const std::vector<RowCol> all = board.bubbles;
   fallBubbles(all, true);
   removedCount += static_cast<float>(all.size());
   keyWon();

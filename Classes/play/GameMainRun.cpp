@@ -108,10 +108,8 @@ void GameMain::hitTheDead() {
   deadLine->stopAllActions();
   unscheduleAllTimers();
   unscheduleUpdate();
-  std::vector<RowCol> all;
-  for (int row = 0; row < BOARD_ROWS; ++row)
-    for (int col = 0; col < BOARD_COLS; ++col)
-      if (boardModel().occupied({row, col})) all.push_back({row, col});
+  // In the order they came onto the board.
+  const std::vector<RowCol> all = board.bubbles;
   fallBubbles(all, false);
   if (currentBubble) {
     currentBubble->stopAnim();

@@ -104,7 +104,7 @@ void GameMain::shotBubble() {
 }
 
 void GameMain::popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel) {
-  Bubble* b = takeBubble(popped.cell);
+  Bubble* b = detachBubble(popped.cell);
   const bool fragile = isFragile(popped.bubble.kind);
   if (b) {
     if (fragile) {

@@ -1,6 +1,7 @@
 #include "PlayFixture.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/nodes/CharMapLabel.h"
 
 namespace {
 
@@ -14,6 +15,26 @@ TEST_F(PlayScene, ClockStartsWhenGoHasFinished) {
   EXPECT_EQ(g->limitLeft, 9);
   steps(60);
   EXPECT_EQ(g->limitLeft, 8);
+}
+
+TEST_F(PlayScene, LastShotOfTheLimitFailsTheRunAfterItLands) {
+  writeLevel(30, "2,2,90000,1,1000", {kBlueRow});
+  GameMain* g = play(30);
+  untilReady(g);
+  EXPECT_EQ(g->limitLeft, 2);
+  for (int shot = 1; shot <= 2; ++shot) {
+    load(g, BubbleKind::Plain, BubbleColor::Yellow);
+    tap(g->launcherPoint + eng::Vec2{0, 300});
+    for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
+    EXPECT_EQ(g->limitLeft, 2 - shot);
+    if (shot == 1) {
+      EXPECT_EQ(g->gameState, GameState::Ready);
+      steps(30);
+    }
+  }
+  EXPECT_EQ(g->gameState, GameState::Ready);
+  steps(7);
+  EXPECT_EQ(g->gameState, GameState::Failed);
 }
 
 TEST_F(PlayScene, RowCheckComesFourTenthsOfASecondAfterTheLanding) {
@@ -81,6 +102,50 @@ TEST_F(PlayScene, ShotSoundsAndTheWallRebound) {
   EXPECT_EQ(effects[0], "audios/shoot.ogg");
   EXPECT_EQ(effects[1], "audios/hit_wall.ogg");
   EXPECT_NE(std::find(effects.begin(), effects.end(), "audios/hit_bubble.ogg"), effects.end());
+  eng::Audio::install(std::make_unique<eng::RecordingAudio>());
+}
+
+TEST_F(PlayScene, SecondScoringShotInARowShowsTheCombo) {
+  writeLevel(6, "0,0,90000,1,1000", {"0|1,0|1,0|2,0|2,0|2,0|2,0|2,0|1,0|1"});
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  tap(GetPosByRowAndCol(1, 0));
+  steps(40);
+  ASSERT_EQ(g->comboCount, 1);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  tap(GetPosByRowAndCol(1, 7));
+  steps(25);
+  EXPECT_EQ(g->comboCount, 2);
+  std::vector<std::string> shown;
+  for (const eng::Node* n : g->getChildren()) {
+    if (n->getLocalZOrder() != 14 || n == g->targetNumber) continue;
+    if (auto* label = dynamic_cast<const eng::CharMapLabel*>(n)) shown.push_back(label->getString());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"/2", "500"}));
+}
+
+TEST_F(PlayScene, PraiseByBubblesGoneInOneShot) {
+  struct Case {
+    int n;
+    const char* sound;  // nullptr: no praise
+  };
+  writeLevel(6, "0,0,90000,1,1000", {kBlueRow});
+  GameMain* g = play(6);
+  for (const Case& c : {Case{9, nullptr}, Case{10, "audios/good.ogg"}, Case{14, "audios/good.ogg"},
+                        Case{15, "audios/nice.ogg"}, Case{20, "audios/cool.ogg"}, Case{24, "audios/cool.ogg"},
+                        Case{25, "audios/excellent.ogg"}, Case{90, "audios/excellent.ogg"}}) {
+    auto audio = std::make_unique<eng::RecordingAudio>();
+    eng::RecordingAudio* rec = audio.get();
+    eng::Audio::install(std::move(audio));
+    g->checkCountForOnce(c.n);
+    if (c.sound) {
+      ASSERT_EQ(rec->calls().size(), 1u) << c.n;
+      EXPECT_EQ(rec->calls()[0].file, c.sound) << c.n;
+    } else {
+      EXPECT_TRUE(rec->calls().empty()) << c.n;
+    }
+  }
   eng::Audio::install(std::make_unique<eng::RecordingAudio>());
 }
 
