@@ -52,7 +52,11 @@ void GameMain::checkScore() {
 void GameMain::addScoreAnim() {
   const ScoreRules::CountStep s = ScoreRules::addScoreAnim(run);
   if (scoreLabel) scoreLabel->setString(Helper::getScore(s.score));
-  if (s.finished) unschedule(kCountUpTimer);
+  if (s.finished) {
+    unschedule(kCountUpTimer);
+    // A score target's progress is the score, which only now has all of the shot's points.
+    if (targetNeed > 0) checkLevel();
+  }
   if (s.storeScore) ScoreRules::storeScore(run);
   if (s.targetDone) targetDone();
   if (s.fail) {
@@ -96,7 +100,7 @@ void GameMain::showCombo(int count, int number) {
 void GameMain::checkLevel() {
   const ScoreRules::LevelCheck c = ScoreRules::checkLevel(run);
   currProgress = c.progress;
-  if (c.bringBoss) initBoss();
+  if (c.bringBoss && gameState > GameState::Failed) initBoss();
 }
 
 // ---- rewards -------------------------------------------------------------------------
@@ -168,6 +172,7 @@ void GameMain::targetDone() {
 void GameMain::keyWon() {
   const ScoreRules::WinPlan w = ScoreRules::hitTheKey(run);
   if (!w.won) return;
+  checkLevel();  // the whole board has fallen
   if (w.limitReward) {
     checkLimitReward();
   } else {
