@@ -161,6 +161,8 @@ class GameMain : public eng::Layer, public BubbleHost {
   void cleanAll();
   void exitGame();
   void nextLevel();
+  // Leaving the scene: no more touches or keys, every child gone, unused textures released.
+  void onExit() override;
   void initBoss();
 
   void addRate(const BoardCell& bubble);

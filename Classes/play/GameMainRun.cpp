@@ -3,6 +3,7 @@
 // the run (state, limit, counters) are kept by ScoreRules in `run`.
 #include "data/DataManager.h"
 #include "data/csvManager.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -201,6 +202,18 @@ void GameMain::cleanAll() {
   board = BoardModel{};
   grid.fill(nullptr);
   removeChildByTag(kTagAimLine);
+}
+
+void GameMain::onExit() {
+  setUntouchable();
+  if (keyListener) keyListener->setEnabled(false);
+  stopAllActions();
+  unscheduleAllTimers();
+  unscheduleUpdate();
+  currentBubble = nextBubble = nullptr;
+  grid.fill(nullptr);
+  removeAllChildren();
+  eng::TextureCache::instance().removeUnused();
 }
 
 void GameMain::exitGame() {
