@@ -105,6 +105,8 @@ class GameMain : public eng::Layer, public BubbleHost {
   // ---- blasts (GameMainBlast.cpp)
   std::vector<RowCol> getShockList(RowCol centre);
   void shockBubbles(const std::vector<RowCol>& list, bool fromShot);
+  void shockAnim(Bubble* x, int distanceClass, eng::Vec2 direction);
+  void randShock();
   void explosionAnim(eng::Vec2 at);
   void laserAnim(const BoardRules::LaserShot& beam);
 

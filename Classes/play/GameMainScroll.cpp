@@ -71,6 +71,7 @@ void GameMain::riseUpBubbles() {
   unschedule(kRiseTimer);
   if (riseMode == 0) {
     pauseMenu->setEnabled(true);
+    schedule("randShock", 3.0f, [this](float) { randShock(); });
     schedule(kDeadLineTimer, 1.0f / 60.0f, [this](float) { checkDeadLine(); });
     schedule(kSpringTimer, 0.5f, [this](float) { randSpring(); });
     readyToDrop();

@@ -84,8 +84,8 @@ TEST_F(PlayScene, LandingClearsGroupsAndDropsWhatHangsFromThem) {
       ASSERT_NE(b, nullptr);
       EXPECT_EQ(b->getBubbleColor(), g->boardModel().at(rc)->color);
       EXPECT_EQ(b->getRowIndex(), rc.row);
-      // The creep moves sprites and fRise by separate float sums.
-      EXPECT_LT(b->getPosition().distance(GetPosByRowAndCol(rc.row, rc.col)), 0.01f);
+      // Ripple and creep leave sprites a little off centre, never out of their cells.
+      EXPECT_EQ(GetRowColByPos(b->getPosition()), rc);
     }
   }
 }

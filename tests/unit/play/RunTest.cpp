@@ -1,5 +1,7 @@
 #include "PlayFixture.h"
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/nodes/CharMapLabel.h"
 
@@ -123,6 +125,44 @@ TEST_F(PlayScene, SecondScoringShotInARowShowsTheCombo) {
     if (auto* label = dynamic_cast<const eng::CharMapLabel*>(n)) shown.push_back(label->getString());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"/2", "500"}));
+}
+
+TEST_F(PlayScene, RestartInTheMiddleOfAShotLaysTheLevelOutAgain) {
+  writeLevel(6, "0,0,90000,2,1000", {"0|1,0|1,0|2,0|2,0|2,0|2,0|2,0|2,0|2", kBlueRow});
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  tap(GetPosByRowAndCol(2, 0));
+  steps(3);
+  ASSERT_EQ(g->gameState, GameState::Flying);
+  g->restart();
+  EXPECT_FALSE(g->isUpdateScheduled());
+  EXPECT_EQ(g->boardModel().bubbles.size(), 18u);
+  EXPECT_EQ(g->bubblesInPlay, 18);
+  EXPECT_EQ(g->score, 0);
+  EXPECT_EQ(g->currentBubble, nullptr);
+  untilReady(g);
+  EXPECT_EQ(g->boardModel().bubbles.size(), 18u);
+  EXPECT_EQ(g->gameState, GameState::Ready);
+}
+
+TEST_F(PlayScene, LandingRipplesTheBubblesAboveAndTheySettleBack) {
+  writeLevel(6, "0,0,90000,2,1000", rowsOf(2, kBlueRow));
+  GameMain* g = play(6);
+  untilReady(g);
+  load(g, BubbleKind::Plain, BubbleColor::Yellow);
+  tap(g->launcherPoint + eng::Vec2{0, 300});
+  for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
+  auto offCentre = [g] {
+    float most = 0;
+    for (RowCol rc : g->boardModel().bubbles)
+      most = std::max(most, g->bubbleAt(rc)->getPosition().distance(GetPosByRowAndCol(rc.row, rc.col)));
+    return most;
+  };
+  steps(4);
+  EXPECT_GT(offCentre(), 3.0f);
+  steps(20);
+  EXPECT_LT(offCentre(), 3.0f);
 }
 
 TEST_F(PlayScene, PraiseByBubblesGoneInOneShot) {
