@@ -48,13 +48,12 @@ class RunScene : public PlayScene {
   eng::RecordingAudio* audio_ = nullptr;
 };
 
-// Labels of the scene at a drawing order whose text starts with `prefix`.
-std::vector<std::string> labelsAt(const GameMain* g, int z, const std::string& prefix = "") {
+// Texts of the scene's digit labels at a drawing order (the lasting target number aside).
+std::vector<std::string> labelsAt(const GameMain* g, int z) {
   std::vector<std::string> out;
   for (const eng::Node* n : g->getChildren()) {
-    if (n->getLocalZOrder() != z) continue;
-    if (auto* l = dynamic_cast<const eng::CharMapLabel*>(n); l && l->getString().rfind(prefix, 0) == 0)
-      out.push_back(l->getString());
+    if (n->getLocalZOrder() != z || n == g->targetNumber) continue;
+    if (auto* l = dynamic_cast<const eng::CharMapLabel*>(n)) out.push_back(l->getString());
   }
   return out;
 }
@@ -181,11 +180,7 @@ TEST_F(RunScene, CombosShowTheirCountAndACappedNumber) {
                         {100, {"/9", "2000"}}, {100, {"/10", "2000"}}, {0, {}},              {100, {}}};
   for (const Shot& s : shots) {
     scoringShot(g, s.points);
-    std::vector<std::string> shown = labelsAt(g, 14, "/");
-    for (const std::string& n : labelsAt(g, 14)) {
-      if (n[0] != '/' && n != Helper::integerToString(g->targetNeed)) shown.push_back(n);
-    }
-    EXPECT_EQ(shown, s.shown) << "combo " << g->comboCount;
+    EXPECT_EQ(labelsAt(g, 14), s.shown) << "combo " << g->comboCount;
     steps(100);  // the display is gone
   }
   EXPECT_EQ(g->comboCount, 1);
@@ -301,6 +296,35 @@ TEST_F(RunScene, ReplayingAnOldLevelUnlocksNothingAndKeepsBetterStars) {
     EXPECT_EQ(dm->getUnlockLevel(), c.unlockedAfter);
     EXPECT_EQ(dm->getStarByLevel(12), c.starsAfter);
     EXPECT_EQ(dm->getStar(), c.starsAfter);
+  }
+}
+
+TEST_F(RunScene, RestartAfterAWinOrDuringAPauseStartsAFreshRun) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "won");
+    writeLevel(41, "20,2,500,1,400", {kBlueRow});
+    GameMain* g = play(41);
+    untilReady(g);
+    if (paused) {
+      g->menuPause();
+    } else {
+      scoringShot(g, 600);
+      steps(200);
+      ASSERT_EQ(g->outcome, GameState::Won);
+    }
+    g->restart();
+    EXPECT_FALSE(bIsPause);
+    EXPECT_FALSE(g->isPaused());
+    EXPECT_EQ(g->outcome, -1);
+    EXPECT_EQ(g->score, 0);
+    EXPECT_EQ(g->scoreLabel->getString(), "0");
+    untilReady(g);
+    EXPECT_EQ(g->gameState, GameState::Ready);
+    EXPECT_EQ(g->limitLeft, 20);
+    EXPECT_EQ(g->limitLabel->getString(), "20");
+    // The back key is taken again.
+    eng::InputDispatcher::instance().backKey();
+    EXPECT_TRUE(bIsPause);
   }
 }
 
