@@ -4,13 +4,14 @@
 // shot does, and turns the answers into flight, pops, falls, sounds and points.
 //
 // The class is large; its sources are split by concern:
-//   GameMain.cpp          making the scene, its layout, the run start, the dump
+//   GameMain.cpp          making the scene, its layout, the dump
+//   GameMainRun.cpp       the run: start, clock, pause, loss, result, leaving
 //   GameMainSetup.cpp     laying out a level and resetting a run
 //   GameMainShot.cpp      aiming, the aim line, the flight and the landing
 //   GameMainMatch.cpp     matching, clearing and falling
 //   GameMainLauncher.cpp  the launcher queue and the swap
-//   GameMainScore.cpp     points, combos and progress
-//   GameMainHud.cpp       labels and captions
+//   GameMainScore.cpp     points, combos, rewards, wins, bonus, stars, progress
+//   GameMainHud.cpp       counters, the start display, captions, marks, decorations
 //   GameMainBlast.cpp     ripples, explosions and beams
 //   GameMainReactive.cpp  the reactions of special bubbles
 //   GameMainScroll.cpp    the board's rises and drops and the row check
