@@ -254,6 +254,6 @@ std::string GameMain::dumpState() const {
       first = false;
     }
   }
-  o << "]" << dumpRun();
+  o << "]";
   return o.str();
 }

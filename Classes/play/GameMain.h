@@ -22,9 +22,9 @@
 
 #include "board/Bubble.h"
 #include "board/Grid.h"
+#include "play/ScoreRules.h"  // the run's model and states
 #include "engine/nodes/Node.h"
 #include "play/BoardRules.h"
-#include "play/ScoreRules.h"
 
 namespace eng {
 class BitmapLabel;
@@ -307,7 +307,7 @@ class GameMain : public eng::Layer, public BubbleHost {
 class GameMainScene : public eng::Scene {
  public:
   const char* className() const override { return "GameMain"; }
-  std::string dumpState() const override { return layer ? layer->dumpState() : ""; }
+  std::string dumpState() const override { return layer ? layer->dumpState() + layer->dumpRun() : ""; }
   GameMain* layer = nullptr;
 };
 
