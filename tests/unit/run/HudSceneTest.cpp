@@ -1,5 +1,7 @@
 // The head-up display in a real play scene: the start display, the multiplier
 // marks, the wobble, the coin counter, and leaving the scene.
+#include <algorithm>
+
 #include "../play/PlayFixture.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/BitmapLabel.h"

@@ -1,7 +1,5 @@
 // The run in a real play scene: the limit and the clock, pause, points and the
 // count-up, combos, the wins and the limit bonus, stars and unlocks.
-#include <algorithm>
-
 #include "../play/PlayFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/nodes/BitmapLabel.h"
