@@ -326,4 +326,22 @@ TEST_F(RunScene, RestartAfterAWinOrDuringAPauseStartsAFreshRun) {
   }
 }
 
+TEST_F(RunScene, FiveSecondMarkClearedAddsFiveSecondsOnATimeLimit) {
+  // The red is the only bubble that can take a mark; a time-limited key level marks five seconds.
+  writeLevel(11, "30,1,0,1,1000", {"0|0,0|1,0|9,0|0,0|0,0|0,0|0,0|0,8|4"});
+  GameMain* g = play(11);
+  untilReady(g);
+  g->comboCount = 5;
+  g->showExtra();
+  ASSERT_EQ(g->boardModel().at({0, 1})->extra, ExtraMark::Five);
+  // Just after a tick of the clock, so that the shot lands before the next.
+  const int start = g->limitLeft;
+  for (int i = 0; i < 200 && g->limitLeft == start; ++i) steps(1);
+  const int before = g->limitLeft;
+  ASSERT_LT(before, start);
+  fireAt(g, BubbleColor::Red, {1, 1});
+  EXPECT_EQ(g->limitLeft, before + 5);
+  EXPECT_EQ(g->limitLabel->getString(), std::to_string(before + 5));
+}
+
 }  // namespace
