@@ -81,7 +81,7 @@ void GameMain::showLimit(int left) {
 
 void GameMain::showTarget() {
   const bool scoreTarget = targetNeed > 0;
-  const bool limited = limitType != LimitType::None;
+  const bool limited = ScoreRules::hasLimit(run);
   const float s = SCALE_FACTOR;
   const float x = static_cast<float>(OFFSET_X);
   const float y = static_cast<float>(OFFSET_Y);
