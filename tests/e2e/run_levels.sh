@@ -88,10 +88,10 @@ check "time level: failed at 0" py "$work/d.json" "d[2]['limitLeft'] == 0 and d[
 check "time level: the outcome is a loss" py "$work/d.json" "d[3]['outcome'] == 'failed' and d[3]['grid'] == []"
 
 # The back key pauses the same level: the clock stands still.
-printf 'wait 2.5\nback\ndump\nwait 4\ndump\nscreenshot %s\n' "$work/paused.png" >"$work/e.txt"
+printf 'wait 3.5\nback\ndump\nwait 4\ndump\nscreenshot %s\n' "$work/paused.png" >"$work/e.txt"
 run 44 1 "$work/e.txt" "$work/e.json"
 check "pause: the back key pauses" py "$work/e.json" "d[0]['bIsPause'] is True and d[1]['bIsPause'] is True"
 check "pause: the clock and the run stand still" py "$work/e.json" \
-  "d[1]['limitLeft'] == d[0]['limitLeft'] > 0 and d[1]['gameState'] == 3 and d[1]['outcome'] is None"
+  "0 < d[1]['limitLeft'] == d[0]['limitLeft'] < 3 and d[1]['gameState'] == 3 and d[1]['outcome'] is None"
 
 exit $((fails > 0))
