@@ -11,13 +11,12 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "shell/Globals.h"
+#include "shell/Helper.h"
 #include "shell/WordsContainer.h"
 
 namespace {
 
 GameMain* gShared = nullptr;
-
-constexpr const char* kClockTimer = "countDown";
 
 eng::Sprite* addSprite(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
   eng::Sprite* s = eng::Sprite::create(file);
@@ -83,7 +82,13 @@ bool GameMain::init() {
   listener->onMoved = [this](const eng::Touch& t) { onTouchMoved(t.location); };
   listener->onEnded = [this](const eng::Touch& t) { onTouchEnded(t.location); };
   touchListener = addTouchListener(std::move(listener));
+  auto keys = std::make_unique<eng::KeyListener>();
+  keys->onBack = [this] { menuPause(); };
+  keyListener = addKeyListener(std::move(keys));
   restart();
+  // The decoration lives on the background, so the run's end does not stop it.
+  background->scheduleOnce("addRiseBubble", static_cast<float>(Helper::getRandomNumber(2, 3)),
+                           [this](float) { addRiseBubble(); });
   gShared = this;
   return true;
 }
@@ -136,7 +141,8 @@ void GameMain::initLayout() {
 
   pauseMenu = eng::Menu::create();
   addChild(pauseMenu, 16);
-  addButton(pauseMenu, BTN_PAUSE, {590 * s + x, h - 150 * s});
+  if (auto* pauseButton = addButton(pauseMenu, BTN_PAUSE, {590 * s + x, h - 150 * s}))
+    pauseButton->setCallback([this](eng::MenuItem*) { menuPause(); });
 
   itemMenu = eng::Menu::create();
   addChild(itemMenu, 0);
@@ -160,129 +166,11 @@ void GameMain::initLayout() {
   limitIcon->setVisible(false);
 }
 
-// ---- the run -------------------------------------------------------------------------
-
-void GameMain::restart() {
-  bIsPause = false;
-  cleanAll();
-  stopAllActions();
-  unscheduleAllTimers();
-  unscheduleUpdate();
-  readyText->stopAllActions();
-  goText->stopAllActions();
-  deadLine->stopAllActions();
-  resetData();
-  // Level 1 opens with the tutorial once it exists; until then every level starts at once.
-  startGame();
-  updateTxt();
-}
-
-void GameMain::startGame() {
-  currLevel = getDataManager()->getLevel();
-  itemMenu->setEnabled(true);
-  pauseMenu->setEnabled(true);
-  initLevel();
-  initWait();
-  riseUpForType(0);
-  gameState = GameState::Ready;
-}
-
-void GameMain::readyGoAnim(float d) {
-  playSound(AUDIOS_READYGO);
-  const float w = static_cast<float>(winSize_Width);
-  const eng::Vec2 home{w / 2, 810 * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
-  const eng::Vec2 up{w / 2, static_cast<float>(winSize_Height / 5 * 3)};
-  const eng::Vec2 centre{w / 2, static_cast<float>(winSize_Height / 2)};
-  auto fly = [&](eng::Sprite* text, float wait, std::function<void()> then) {
-    text->runAction(eng::sequence(
-        eng::delay(wait), eng::spawn(eng::scaleTo(0.5f, 2.0f), eng::moveTo(0.5f, up)),
-        eng::spawn(eng::scaleTo(0.5f, 0.0f), eng::moveTo(0.5f, centre)),
-        eng::callFunc([text, home, then] {
-          text->setPosition(home);
-          if (then) then();
-        })));
-  };
-  fly(readyText, d, nullptr);
-  fly(goText, d + 0.75f, [this] { timeStart(); });
-}
-
-void GameMain::timeStart() {
-  if (limitType == 1) schedule(kClockTimer, 1.0f, [this](float) { countDown(); });
-}
-
-void GameMain::countDown() {
-  limitLeft -= 1;
-  if (limitLeft > 0) return;
-  unschedule(kClockTimer);
-  if (gameState == GameState::Won) return;
-  scheduleOnce("limitOut", 0.1f, [this](float) {
-    // A run won (or already lost) in the meantime is left alone.
-    if (gameState == GameState::Won || gameState == GameState::Failed) return;
-    hitTheDead();
-    showFail();
-  });
-}
-
-void GameMain::hitTheDead() {
-  itemMenu->setEnabled(false);
-  pauseMenu->setEnabled(false);
-  deadLine->stopAllActions();
-  gameState = GameState::Failed;
-  unscheduleAllTimers();
-  unscheduleUpdate();
-  // In the order they came onto the board.
-  const std::vector<RowCol> all = board.bubbles;
-  fallBubbles(all, false);
-  if (currentBubble) {
-    currentBubble->stopAnim();
-    removeBubble(currentBubble);
-    currentBubble = nullptr;
-  }
-}
-
-void GameMain::showFail() {
-  playSound(AUDIOS_TIMEUP);
-  showTxt(TXT_FAIL, true);
-}
-
-void GameMain::gameOver() {
-  eng::Audio::instance().stopAllEffects();
-  // The result dialog takes over from here once it exists.
-  eng::log("GameMain: run over, state %d, score %d", gameState, score);
-}
-
-void GameMain::setUntouchable() {
-  touchable = false;
-  if (touchListener) touchListener->setEnabled(false);
-  if (fireballButton) fireballButton->setEnabled(false);
-  if (waveButton) waveButton->setEnabled(false);
-}
-
-void GameMain::setAllTouchable() {
-  touchable = true;
-  if (touchListener) touchListener->setEnabled(true);
-  if (fireballButton) fireballButton->setEnabled(true);
-  if (waveButton) waveButton->setEnabled(true);
-}
-
-void GameMain::cleanAll() {
-  if (currentBubble) removeBubble(currentBubble);
-  if (nextBubble) removeBubble(nextBubble);
-  currentBubble = nullptr;
-  nextBubble = nullptr;
-  for (RowCol rc : std::vector<RowCol>(board.bubbles)) {
-    if (Bubble* b = takeBubble(rc)) removeBubble(b);
-  }
-  board = BoardModel{};
-  grid.fill(nullptr);
-  removeChildByTag(kTagAimLine);
-}
+// ---- the board -----------------------------------------------------------------------
 
 void GameMain::removeBubble(eng::Node* node) {
   if (node) node->removeFromParent();
 }
-
-// ---- the board -----------------------------------------------------------------------
 
 Bubble* GameMain::bubbleAt(RowCol rc) const {
   if (!IsValidPos(rc.row, rc.col)) return nullptr;

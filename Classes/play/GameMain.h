@@ -4,13 +4,14 @@
 // shot does, and turns the answers into flight, pops, falls, sounds and points.
 //
 // The class is large; its sources are split by concern:
-//   GameMain.cpp          making the scene, its layout, the run start, the dump
+//   GameMain.cpp          making the scene, its layout, the dump
+//   GameMainRun.cpp       the run: start, clock, pause, loss, result, leaving
 //   GameMainSetup.cpp     laying out a level and resetting a run
 //   GameMainShot.cpp      aiming, the aim line, the flight and the landing
 //   GameMainMatch.cpp     matching, clearing and falling
 //   GameMainLauncher.cpp  the launcher queue and the swap
-//   GameMainScore.cpp     points, combos and progress
-//   GameMainHud.cpp       labels and captions
+//   GameMainScore.cpp     points, combos, rewards, wins, bonus, stars, progress
+//   GameMainHud.cpp       counters, the start display, captions, marks, decorations
 //   GameMainBlast.cpp     ripples, explosions and beams
 //   GameMainReactive.cpp  the reactions of special bubbles
 //   GameMainScroll.cpp    the board's rises and drops and the row check
@@ -21,27 +22,21 @@
 
 #include "board/Bubble.h"
 #include "board/Grid.h"
+#include "play/ScoreRules.h"  // the run's model and states
 #include "engine/nodes/Node.h"
 #include "play/BoardRules.h"
 
 namespace eng {
+class BitmapLabel;
 class CharMapLabel;
 class DrawNode;
 class Menu;
 class MenuItemImage;
 class Sprite;
 class TouchListener;
+class KeyListener;
 }  // namespace eng
 
-// The run's state.
-namespace GameState {
-inline constexpr int Won = 0;
-inline constexpr int Failed = 1;
-inline constexpr int Flying = 2;
-inline constexpr int Ready = 3;
-inline constexpr int Fireball = 4;
-inline constexpr int PetCheck = 5;
-}  // namespace GameState
 
 // A dealt bubble's kind and colour before its colour is drawn: what a roll of
 // 0..99 gives on a level (the odds table of the launcher).
@@ -62,21 +57,10 @@ class GameMain : public eng::Layer, public BubbleHost {
   // The scripted driver's dump: the run's state as a JSON object body.
   std::string dumpState() const;
 
-  // ---- making the scene and the run (GameMain.cpp)
+  // ---- making the scene (GameMain.cpp)
   bool init();
   void initData();
   void initLayout();
-  void restart();
-  void startGame();
-  void readyGoAnim(float delaySeconds);
-  void timeStart();
-  void countDown();
-  void hitTheDead();
-  void showFail();
-  void gameOver();
-  void setUntouchable();
-  void setAllTouchable();
-  void cleanAll();
   void removeBubble(eng::Node* node);
 
   // ---- level set-up (GameMainSetup.cpp)
@@ -118,26 +102,6 @@ class GameMain : public eng::Layer, public BubbleHost {
   void readyToDrop();
   void changeToWait();
   void readySwapWait();
-
-  // ---- points (GameMainScore.cpp)
-  void addRate(const BoardCell& bubble);
-  void addTime(const Bubble* b);
-  void checkScore();
-  void addScoreAnim();
-  void checkCountForOnce(int n);
-  void showCombo();
-  void checkLevel();
-  void getRewardAnim(int variant, eng::Vec2 position);
-  void addCoinAnim(eng::Node* reward, int coins);
-  void targetDone();
-  int multiplier() const;
-
-  // ---- head-up display (GameMainHud.cpp)
-  void initTxt();
-  void updateTxt();
-  void showTarget();
-  void showTxt(const std::string& image, bool stay);
-  void playAlarm();
 
   // ---- blasts (GameMainBlast.cpp)
   std::vector<RowCol> getShockList(RowCol centre);
@@ -181,31 +145,102 @@ class GameMain : public eng::Layer, public BubbleHost {
   Bubble* detachBubble(RowCol rc);
   const BoardModel& boardModel() const { return board; }
 
+  // ---- the run: states, clock, scoring, head-up display
+  // (GameMainRun.cpp, GameMainScore.cpp, GameMainHud.cpp). The run's numbers
+  // live in `run`; the fields of the same names below refer into it.
+  void restart();
+  void startGame();
+  void readyGoAnim(float delaySeconds);
+  void timeStart();
+  void countDown();
+  void hitTheDead();
+  void showFail();
+  void gameOver();
+  void menuPause();
+  void resume();
+  void pauseAir(bool pausing);
+  void setUntouchable();
+  void setAllTouchable();
+  void cleanAll();
+  void exitGame();
+  void nextLevel();
+  // Leaving the scene: no more touches or keys, every child gone, unused textures released.
+  void onExit() override;
+  void initBoss();
+
+  void addRate(const BoardCell& bubble);
+  void addTime(const Bubble* b);
+  void checkScore();
+  void addScoreAnim();
+  void checkCountForOnce(int n);
+  void showCombo(int count, int number);
+  void checkLevel();
+  void getRewardAnim(int variant, eng::Vec2 position);
+  void addCoinAnim(eng::Node* reward, int coins);
+  void updateCoin();
+  void targetDone();
+  // The scene's side of every win: back key, dead line, sound, timers.
+  void stopForWin();
+  // After the key's fall: the limit bonus or the count-up, stars, unlocks.
+  void keyWon();
+  void checkLimitReward();
+  void checkStar();
+  void setData();
+  int multiplier() const;
+
+  void initTxt();
+  void updateTxt();
+  void showLimit(int left);
+  void showTarget();
+  void showTxt(const std::string& image, bool stay);
+  void showExtra();
+  void addRiseBubble();
+  void randSpring();
+  void playAlarm();
+  // The run's part of the dump: ",key:value..." pairs.
+  std::string dumpRun() const;
+
+  RunModel run;
+  // What gameOver recorded for the result dialog: -1 while the run goes on,
+  // else the final gameState (0 won, 1 failed).
+  int outcome = -1;
+  eng::CharMapLabel* targetNumber = nullptr;
+  eng::BitmapLabel* limitLabel = nullptr;
+  eng::BitmapLabel* waveLabel = nullptr;
+  eng::BitmapLabel* fireLabel = nullptr;
+  static constexpr const char* kCountUpTimer = "addScoreAnim";
+  static constexpr const char* kSpringTimer = "randSpring";
+  // ---- end of the run block
+
   // ---- run state (public for the dialogs and tests that read the run)
-  int gameState = GameState::Ready;
-  int score = 0;
-  int pendingScore = 0;
-  int scoreSteps = 20;
-  int scoreTarget = 0;
-  int comboCount = 0;
+  int& gameState = run.gameState;
+  int& score = run.score;
+  int& pendingScore = run.pendingScore;
+  int& scoreSteps = run.scoreSteps;
+  int& scoreTarget = run.scoreTarget;
+  int& comboCount = run.comboCount;
   int clearCount = 0;
-  float clearCounter = 0, clearTotal = 0;
-  float fallCounter = 0, fallTotal = 0;
-  int doubleCount = 0, trebleCount = 0;
+  float& clearCounter = run.clearCounter;
+  float clearTotal = 0;
+  float& fallCounter = run.fallCounter;
+  float fallTotal = 0;
+  int& doubleCount = run.doubleCount;
+  int& trebleCount = run.trebleCount;
   int touchedSign = -1;
-  float removedCount = 0;
-  int bubblesInPlay = 0;
+  float& removedCount = run.removedCount;
+  int& bubblesInPlay = run.bubblesInPlay;
   int topRow = 0;
   int rowMax = 0;
-  int limitType = 0;
-  int limitLeft = 0;
-  int targetNeed = 0;
-  int basicScore = 0;
-  float targetRatio = 0;
+  int& limitType = run.limitType;
+  int& limitLeft = run.limitLeft;
+  int& targetNeed = run.targetNeed;
+  int& basicScore = run.basicScore;
+  float& targetRatio = run.targetRatio;
   float keyRow = 0, keyCol = 0;
-  int coinCount = 0, waveCount = 0, fireCount = 0;
-  bool bossPending = false;
-  bool limitRewardOn = false;
+  int& coinCount = run.coinCount;
+  int waveCount = 0, fireCount = 0;
+  bool& bossPending = run.bossPending;
+  bool& limitRewardOn = run.limitRewardOn;
   bool aimLineOn = false;
   bool touchable = true;
   float endFallTime = 0;
@@ -265,13 +300,14 @@ class GameMain : public eng::Layer, public BubbleHost {
   BoardModel board;
   std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};
   eng::TouchListener* touchListener = nullptr;
+  eng::KeyListener* keyListener = nullptr;
 };
 
 // The scene that runs a play layer; its dump is the layer's.
 class GameMainScene : public eng::Scene {
  public:
   const char* className() const override { return "GameMain"; }
-  std::string dumpState() const override { return layer ? layer->dumpState() : ""; }
+  std::string dumpState() const override { return layer ? layer->dumpState() + layer->dumpRun() : ""; }
   GameMain* layer = nullptr;
 };
 

@@ -1,7 +1,13 @@
-// The labels on the top banner and the centred captions. The item counters,
-// the start display of target and limit and the decorations join them later.
+// The head-up display: the banner's counters, the item counters, the limit
+// counter, the start display of target and limit, the centred captions, the
+// multiplier marks and the two decorations.
+#include <vector>
+
 #include "data/DataManager.h"
+#include "data/Texts.h"
+#include "engine/nodes/BitmapLabel.h"
 #include "engine/nodes/CharMapLabel.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
 #include "shell/Globals.h"
@@ -10,13 +16,44 @@
 
 namespace {
 
+constexpr const char* kRisePlist = "particle/bubbleRise.plist";
+constexpr const char* kRiseTimer = "addRiseBubble";
+
 eng::CharMapLabel* bannerLabel(eng::Node* banner, float x, const std::string& text) {
-  auto* label = eng::CharMapLabel::create(text, "scoreFnt.png", 59, 92, 44);
+  auto* label = eng::CharMapLabel::create(text, "scoreFnt.png", 59, 92, ',');
   label->setPosition(x * SCALE_FACTOR, 45 * SCALE_FACTOR);
   label->setAnchorPoint({0.5f, 0.5f});
   label->setScale(0.23f * SCALE_FACTOR);
   banner->addChild(label, 14);
   return label;
+}
+
+float smallTextScale() { return (curLanguage == 3 ? 0.55f : 0.7f) * SCALE_FACTOR; }
+
+// An item counter: a black number on a badge.
+eng::BitmapLabel* itemCounter(eng::Node* parent, float x, int count) {
+  if (eng::Sprite* badge = eng::Sprite::create(GAMEMAIN_COUNT)) {
+    badge->setPosition(designPoint(x + 1, 35));
+    parent->addChild(badge, 1);
+  }
+  auto* label = eng::BitmapLabel::create(Helper::integerToString(count), "fonts/info.fnt", eng::TextAlign::Center);
+  label->setAnchorPoint({0.5f, 0.5f});
+  label->setPosition(designPoint(x, 35));
+  label->setColor({0, 0, 0});
+  label->setScale(smallTextScale());
+  parent->addChild(label, 2);
+  return label;
+}
+
+// The spring every pressed button gets.
+eng::ActionPtr spring() {
+  return eng::sequence(eng::scaleTo(0.05f, 1.2f), eng::scaleTo(0.2f, 0.9f), eng::scaleTo(0.2f, 1.0f));
+}
+
+// A start-display piece: shown, then shrunk into its lasting place.
+eng::ActionPtr intoPlace(eng::Vec2 end, eng::ActionPtr then) {
+  return eng::sequence(eng::delay(0.5f), eng::fadeIn(0.5f), eng::delay(1.5f),
+                       eng::spawn(eng::scaleTo(0.5f, 0.1f), eng::moveTo(0.5f, end)), std::move(then));
 }
 
 }  // namespace
@@ -25,18 +62,106 @@ void GameMain::initTxt() {
   levelLabel = bannerLabel(banner, 110, Helper::integerToString(getDataManager()->getLevel()));
   coinLabel = bannerLabel(banner, 210, Helper::integerToString(coinCount));
   scoreLabel = bannerLabel(banner, 542, Helper::getScore(score));
+  waveLabel = itemCounter(this, 115, waveCount);
+  fireLabel = itemCounter(this, 443, fireCount);
 }
 
 void GameMain::updateTxt() {
   DataManager* dm = getDataManager();
   waveCount = dm->getWave();
   fireCount = dm->getFire();
-  coinCount = dm->getCoin();
-  coinLabel->setString(Helper::integerToString(coinCount));
+  if (waveLabel) waveLabel->setString(Helper::integerToString(waveCount));
+  if (fireLabel) fireLabel->setString(Helper::integerToString(fireCount));
+  updateCoin();
+}
+
+void GameMain::showLimit(int left) {
+  if (limitLabel) limitLabel->setString(Helper::integerToString(left));
 }
 
 void GameMain::showTarget() {
-  // The animated start display of target and limit comes with the head-up display.
+  const bool scoreTarget = targetNeed > 0;
+  const bool limited = ScoreRules::hasLimit(run);
+  const float s = SCALE_FACTOR;
+  const float x = static_cast<float>(OFFSET_X);
+  const float y = static_cast<float>(OFFSET_Y);
+  const float h = static_cast<float>(winSize_Height);
+  if (targetNumber) {
+    targetNumber->stopAllActions();
+    targetNumber->setVisible(false);
+  }
+  if (limitLabel) {
+    limitLabel->stopAllActions();
+    limitLabel->setVisible(false);
+  }
+  if (!scoreTarget && !limited) return;
+
+  if (eng::Sprite* panel = eng::Sprite::create(COMMON_TIPS_PANEL)) {
+    panel->setPosition(designPoint(320, 510));
+    panel->setScale(0, 1);
+    addChild(panel, 10);
+    panel->runAction(eng::sequence(eng::delay(0.25f), eng::scaleTo(0.25f, 1.2f, 0.8f), eng::scaleTo(0.25f, 0.8f, 1.2f),
+                                   eng::scaleTo(0.25f, 1.0f, 1.0f), eng::delay(1.5f), eng::scaleTo(0.25f, 1.2f, 0.8f),
+                                   eng::scaleTo(0.25f, 0.0f, 1.0f), eng::removeSelf()));
+  }
+
+  if (scoreTarget) {
+    eng::Vec2 captionAt = designPoint(300, 530);
+    eng::Vec2 numberAt = designPoint(370, 530);
+    if (!limited) captionAt.y = numberAt.y = 510 * s + y;
+    if (curLanguage == 3) {
+      captionAt.x = 340 * s + x;
+      numberAt.x = 400 * s + x;
+    }
+    const eng::Vec2 end{320 * s + x, h - 156 * s};
+    if (eng::Sprite* caption = eng::Sprite::create(GAMEMAIN_TXT_SCORE)) {
+      caption->setAnchorPoint({1.0f, 0.5f});
+      caption->setPosition(captionAt);
+      caption->setScale(1.2f);
+      caption->setOpacity(0);
+      addChild(caption, 10);
+      caption->runAction(intoPlace(end, eng::removeSelf()));
+    }
+    if (!targetNumber) {
+      targetNumber = eng::CharMapLabel::create("", "scoreFnt.png", 59, 92, ',');
+      targetNumber->setAnchorPoint({0.5f, 0.5f});
+      addChild(targetNumber, 14);
+    }
+    targetNumber->setString(Helper::integerToString(targetNeed));
+    targetNumber->setVisible(true);
+    targetNumber->setPosition(numberAt);
+    targetNumber->setScale(0.276f * s);
+    targetNumber->setOpacity(0);
+    targetNumber->runAction(intoPlace(end, eng::scaleTo(0.5f, 0.225f * s)));
+  }
+
+  if (limited) {
+    float captionX = 300 * s + x, counterX = 360 * s + x, captionScale = 1.14f * s;
+    if (curLanguage == 2) captionX = 350 * s + x, counterX = 410 * s + x;
+    if (curLanguage == 3) captionX = 340 * s + x, counterX = 400 * s + x;
+    if (curLanguage == 4) captionX = 400 * s + x, counterX = 460 * s + x, captionScale = 0.9f * s;
+    const float rowY = scoreTarget ? 490 * s + y : 510 * s + y;
+    const eng::Vec2 end{limitPoint.x + 14 * s, limitPoint.y - 2 * s};
+    const char* textId = limitType == LimitType::Time ? "gm.time_limit" : "gm.bubble_limit";
+    auto* caption = eng::BitmapLabel::create(textFor(textId, curLanguage), "fonts/info.fnt");
+    caption->setAnchorPoint({1.0f, 0.5f});
+    caption->setPosition(captionX, rowY);
+    caption->setScale(captionScale);
+    caption->setOpacity(0);
+    addChild(caption, 10);
+    caption->runAction(intoPlace(end, eng::removeSelf()));
+    if (!limitLabel) {
+      limitLabel = eng::BitmapLabel::create("", "fonts/info.fnt", eng::TextAlign::Center);
+      limitLabel->setAnchorPoint({0.5f, 0.5f});
+      addChild(limitLabel, 14);
+    }
+    limitLabel->setString(Helper::integerToString(limitLeft));
+    limitLabel->setVisible(true);
+    limitLabel->setPosition(counterX, rowY);
+    limitLabel->setScale(1.08f * s);
+    limitLabel->setOpacity(0);
+    limitLabel->runAction(intoPlace(end, eng::scaleTo(0.5f, 0.7f * s)));
+  }
 }
 
 void GameMain::showTxt(const std::string& image, bool stay) {
@@ -47,6 +172,53 @@ void GameMain::showTxt(const std::string& image, bool stay) {
   addChild(caption, 14);
   caption->runAction(eng::sequence(eng::scaleTo(0.25f, 2.0f), eng::scaleTo(0.25f, stay ? 1.5f : 1.0f),
                                    eng::delay(stay ? 1.0f : 0.0f), eng::fadeOut(1.0f), eng::removeSelf()));
+}
+
+void GameMain::showExtra() {
+  // The random 1 or 2 only matters on a time-limited score level.
+  const int oneOrTwo = limitType == LimitType::Time && targetNeed > 0 ? Helper::getRandomNumber(1, 2) : 1;
+  const int mark = ScoreRules::showExtraMark(run, oneOrTwo);
+  if (mark == ExtraMark::None) return;
+  std::vector<int> rows;
+  for (int r = rowMax; r >= 0 && r >= rowMax - 7; --r) rows.push_back(r);
+  Helper::shuffle(rows);
+  for (int r : rows) {
+    std::vector<int> cols{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    Helper::shuffle(cols);
+    for (int c : cols) {
+      BoardCell* cell = board.at({r, c});
+      Bubble* b = bubbleAt({r, c});
+      if (!cell || !b || cell->kind != BubbleKind::Plain) continue;
+      if (cell->color == BubbleColor::Mystery || cell->color == BubbleColor::Rainbow) continue;
+      if (cell->extra != ExtraMark::None) continue;
+      cell->extra = mark;
+      b->initExtra(mark);
+      return;
+    }
+  }
+}
+
+void GameMain::addRiseBubble() {
+  for (float x : {static_cast<float>(Helper::getRandomNumber(0, 20)),
+                  620.0f + static_cast<float>(Helper::getRandomNumber(0, 20))}) {
+    auto* rise = eng::ParticleSystem::create(kRisePlist);
+    if (!rise) continue;
+    rise->setAutoRemoveOnFinish(true);
+    rise->setScale(SCALE_FACTOR);
+    rise->setPosition(designPoint(x, 100));
+    addChild(rise, 9);
+  }
+  background->scheduleOnce(kRiseTimer, static_cast<float>(Helper::getRandomNumber(2, 4)),
+                           [this](float) { addRiseBubble(); });
+}
+
+void GameMain::randSpring() {
+  for (int i = 0; i < bubblesInPlay / 10; ++i) {
+    const int row = Helper::getRandomNumber(0, BOARD_ROWS);
+    const int col = Helper::getRandomNumber(0, BOARD_COLS);
+    Bubble* b = bubbleAt({row, col});
+    if (b && b->getBubbleType() == BubbleKind::Fragile) b->runAction(spring());
+  }
 }
 
 void GameMain::playAlarm() { playSound(AUDIOS_ALARM); }

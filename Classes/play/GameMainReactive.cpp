@@ -9,21 +9,13 @@
 bool GameMain::isMarkAround(RowCol cell) const { return BoardRules::isMarkAround(board, cell); }
 
 void GameMain::hitTheKey() {
-  if (gameState == GameState::Won) return;
-  deadLine->stopAllActions();
-  playSound(AUDIOS_HIT_KEY);
-  gameState = GameState::Won;
-  unscheduleAllTimers();
-  unscheduleUpdate();
+  if (gameState == GameState::Won || gameState == GameState::Failed) return;
+  stopForWin();
   // In the order they came onto the board.
   const std::vector<RowCol> all = board.bubbles;
   fallBubbles(all, true);
   removedCount += static_cast<float>(all.size());
-  if (pendingScore > 0) {
-    scoreSteps = 20;
-    schedule("addScoreAnim", 0.01f, [this](float) { addScoreAnim(); });
-  }
-  scheduleOnce("gameOver", 2.5f, [this](float) { gameOver(); });
+  keyWon();
 }
 
 void GameMain::removeAirAnim(Bubble* b, bool) {

@@ -1,158 +1,203 @@
-// Points, the count-up, combos, praise, rewards and progress. The limit
-// bonus and the stars are completed with the scoring rules.
-#include <algorithm>
-
+// Points, the count-up, combos, praise, rewards, the wins, the limit bonus,
+// progress, stars and unlocks. The arithmetic is ScoreRules'; this file turns
+// its answers into timers, labels, captions, sounds and flying rewards.
 #include "data/DataManager.h"
 #include "engine/nodes/CharMapLabel.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/input/Input.h"
 #include "play/GameMain.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/WordsContainer.h"
 
 namespace {
-constexpr const char* kCountUpTimer = "addScoreAnim";
+
+constexpr const char* kResultTimer = "checkStar";
+
+// The count-up of the points not counted yet, one step every 0.01 s.
+void startCountUp(GameMain* g) {
+  g->schedule(GameMain::kCountUpTimer, ScoreRules::kCountUpInterval, [g](float) { g->addScoreAnim(); });
+}
+
+// The stars and the result, a while after the win.
+void scheduleResult(GameMain* g) {
+  g->scheduleOnce(kResultTimer, ScoreRules::kResultDelay, [g](float) {
+    g->checkStar();
+    g->gameOver();
+  });
+}
+
+eng::CharMapLabel* scoreDigits(const std::string& text) {
+  return eng::CharMapLabel::create(text, "scoreFnt.png", 59, 92, ',');
+}
+
 }  // namespace
 
-int GameMain::multiplier() const {
-  const int m = 3 * trebleCount + 2 * doubleCount;
-  return m > 0 ? m : 1;
-}
+int GameMain::multiplier() const { return ScoreRules::multiplier(run); }
 
-void GameMain::addRate(const BoardCell& bubble) {
-  if (bubble.kind != BubbleKind::Plain) return;
-  if (bubble.extra == ExtraMark::Double) ++doubleCount;
-  if (bubble.extra == ExtraMark::Treble) ++trebleCount;
-}
+void GameMain::addRate(const BoardCell& bubble) { ScoreRules::addRate(run, bubble.kind, bubble.extra); }
 
 void GameMain::addTime(const Bubble* b) {
-  if (b->getBubbleType() == BubbleKind::Plain && b->getExtra() == ExtraMark::Five && limitType == 1)
-    limitLeft += 5;
+  if (ScoreRules::addTime(run, b->getBubbleType(), b->getExtra())) showLimit(limitLeft);
 }
 
 void GameMain::checkScore() {
-  if (pendingScore < 1) {
-    comboCount = 0;
-    return;
-  }
-  ++comboCount;
-  if (comboCount >= 2) showCombo();
-  schedule(kCountUpTimer, 0.01f, [this](float) { addScoreAnim(); });
+  const ScoreRules::ScoreCheck c = ScoreRules::checkScore(run);
+  if (c.showCombo) showCombo(c.comboCount, c.comboNumber);
+  if (c.startCountUp && !isScheduled(kCountUpTimer)) startCountUp(this);
+  if (c.putMark) showExtra();
 }
 
 void GameMain::addScoreAnim() {
-  if (scoreSteps == 20) scoreTarget = score + pendingScore;
-  const bool last = scoreSteps <= 1;
-  --scoreSteps;
-  score += pendingScore / 20;
-  if (last) {
-    score = scoreTarget;
+  const ScoreRules::CountStep s = ScoreRules::addScoreAnim(run);
+  if (scoreLabel) scoreLabel->setString(Helper::getScore(s.score));
+  if (s.finished) {
     unschedule(kCountUpTimer);
-    if (targetNeed > 0 && score >= targetNeed && !limitRewardOn && gameState != GameState::Won) targetDone();
-    if (gameState == GameState::Won) getDataManager()->setScore(score);
+    // A score target's progress is the score, which only now has all of the shot's points.
+    if (targetNeed > 0) checkLevel();
   }
-  if (scoreLabel) scoreLabel->setString(Helper::getScore(score));
-}
-
-void GameMain::showCombo() {
-  const float s = SCALE_FACTOR;
-  eng::Sprite* caption = eng::Sprite::create(TXT_COMBO);
-  if (!caption) return;
-  const eng::Vec2 at = landingPoint - eng::Vec2{0, caption->getContentSize().height / 2};
-  auto* count = eng::CharMapLabel::create("/" + Helper::integerToString(comboCount), "comboFnt.png", 75, 103, '/');
-  auto* points = eng::CharMapLabel::create(Helper::integerToString(std::min(comboCount * 300 - 100, 2000)),
-                                           "scoreFnt.png", 59, 92, ',');
-  caption->setAnchorPoint({1.0f, 0.5f});
-  count->setAnchorPoint({0.0f, 0.5f});
-  points->setAnchorPoint({0.5f, 1.7f});
-  const std::pair<eng::Node*, std::pair<float, float>> parts[] = {
-      {caption, {1.5f * s, 1.2f * s}}, {count, {0.69f * s, 0.552f * s}}, {points, {0.414f * s, 0.322f * s}}};
-  for (const auto& [node, sizes] : parts) {
-    node->setPosition(at);
-    node->setScale(0);
-    addChild(node, 14);
-    node->runAction(eng::sequence(eng::scaleTo(0.25f, sizes.first), eng::scaleTo(0.25f, sizes.second),
-                                  eng::spawn(eng::fadeOut(1.0f), eng::moveBy(1.0f, {0, 20 * s})),
-                                  eng::removeSelf()));
+  if (s.storeScore) ScoreRules::storeScore(run);
+  if (s.targetDone) targetDone();
+  if (s.fail) {
+    hitTheDead();
+    showFail();
   }
 }
 
 void GameMain::checkCountForOnce(int n) {
-  struct Praise {
-    int atLeast;
-    const std::string* caption;
-    const std::string* sound;
+  const ScoreRules::Praise p = ScoreRules::checkCountForOnce(n);
+  if (p == ScoreRules::Praise::None) return;
+  showTxt(ScoreRules::praiseCaption(p), false);
+  playSound(ScoreRules::praiseSound(p));
+}
+
+void GameMain::showCombo(int count, int number) {
+  const float s = SCALE_FACTOR;
+  eng::Vec2 at = landingPoint;
+  auto play = [&](eng::Node* n, float first, float second) {
+    n->setScale(0);
+    addChild(n, 14);
+    n->runAction(eng::sequence(eng::scaleTo(0.25f, first), eng::scaleTo(0.25f, second),
+                               eng::spawn(eng::fadeOut(1.0f), eng::moveBy(1.0f, {0, 20 * s})), eng::removeSelf()));
   };
-  const Praise praise[] = {{25, &TXT_EXCELLENT, &AUDIOS_EXCELLENT},
-                           {20, &TXT_GREAT, &AUDIOS_COOL},
-                           {15, &TXT_NICE, &AUDIOS_NICE},
-                           {10, &TXT_GOOD, &AUDIOS_GOOD}};
-  for (const Praise& p : praise) {
-    if (n < p.atLeast) continue;
-    showTxt(*p.caption, false);
-    playSound(*p.sound);
-    return;
+  if (eng::Sprite* image = eng::Sprite::create(TXT_COMBO)) {
+    at.y -= image->getContentSize().height * 1.2f * s / 2;
+    image->setAnchorPoint({1.0f, 0.5f});
+    image->setPosition(at);
+    play(image, 1.5f * s, 1.2f * s);
   }
+  auto* digits = eng::CharMapLabel::create("/" + std::to_string(count), "comboFnt.png", 75, 103, '/');
+  digits->setAnchorPoint({0.0f, 0.5f});
+  digits->setPosition(at);
+  play(digits, 0.69f * s, 0.552f * s);
+  auto* points = scoreDigits(std::to_string(number));
+  points->setAnchorPoint({0.5f, 1.7f});
+  points->setPosition(at);
+  play(points, 0.414f * s, 0.322f * s);
 }
 
 void GameMain::checkLevel() {
-  float progress = 0;
-  if (targetNeed > 0) {
-    progress = static_cast<float>(score) / static_cast<float>(targetNeed) * 100.0f;
-  } else if (bubblesInPlay > 0) {
-    progress = removedCount / static_cast<float>(bubblesInPlay) * 100.0f;
-  }
-  progress = std::min(progress, 100.0f);
-  currProgress = static_cast<int>(progress);
-  // The boss comes in at half the progress once boss battles exist.
+  const ScoreRules::LevelCheck c = ScoreRules::checkLevel(run);
+  currProgress = c.progress;
+  if (c.bringBoss && gameState > GameState::Failed) initBoss();
 }
 
-void GameMain::getRewardAnim(int variant, eng::Vec2 at) {
+// ---- rewards -------------------------------------------------------------------------
+
+void GameMain::getRewardAnim(int variant, eng::Vec2 position) {
   const float s = SCALE_FACTOR;
-  if (variant == FragileVariant::Coin || variant == FragileVariant::Box) {
-    playSound(AUDIOS_HIT_COIN);
-    const int coins = variant == FragileVariant::Coin ? 1 : 3;
-    eng::Sprite* reward = eng::Sprite::create(variant == FragileVariant::Coin ? GAMEMAIN_COIN : GAMEMAIN_BOX);
-    if (!reward) return;
-    reward->setPosition(at);
-    addChild(reward, 9);
-    const eng::Vec2 counter{160 * s + static_cast<float>(OFFSET_X), static_cast<float>(winSize_Height) - 60 * s};
-    const eng::Vec2 d = counter - at;
-    const float r = static_cast<float>(Helper::getRandomNumber(2, 3));
-    reward->runAction(eng::sequence(eng::bezierBy(0.75f, {d.x / 2, d.y / r}, {d.x, 2 * d.y / r}, d),
-                                    eng::fadeOut(0.25f), eng::callFunc([this, reward, coins] {
-                                      addCoinAnim(reward, coins);
-                                    })));
-  } else if (variant == FragileVariant::Key) {
-    if (auto* sparks = eng::ParticleSystem::create(KEY_EXPLOSION_PLIST)) {
-      sparks->setPosition(at);
-      sparks->setScale(s);
-      sparks->setAutoRemoveOnFinish(true);
-      addChild(sparks, 4);
+  if (variant == FragileVariant::Key) {
+    if (auto* burst = eng::ParticleSystem::create(KEY_EXPLOSION_PLIST)) {
+      burst->setAutoRemoveOnFinish(true);
+      burst->setScale(s);
+      burst->setPosition(position);
+      addChild(burst, 4);
     }
     if (eng::Sprite* key = eng::Sprite::create(GAMEMAIN_KEY)) {
-      key->setPosition(at);
+      key->setPosition(position);
       addChild(key, 9);
-      key->runAction(eng::sequence(
-          eng::spawn(eng::scaleTo(1.0f, 5.0f), eng::rotateTo(1.0f, 270.0f), eng::fadeOut(1.0f)), eng::removeSelf()));
+      key->runAction(eng::sequence(eng::spawn(eng::scaleTo(1.0f, 5.0f), eng::rotateTo(1.0f, 270.0f), eng::fadeOut(1.0f)),
+                                   eng::removeSelf()));
     }
+    return;
   }
+  const int coins = ScoreRules::rewardCoins(variant);
+  if (coins <= 0) return;
+  playSound(AUDIOS_HIT_COIN);
+  eng::Sprite* reward = eng::Sprite::create(variant == FragileVariant::Box ? GAMEMAIN_BOX : GAMEMAIN_COIN);
+  if (!reward) reward = eng::Sprite::create();
+  reward->setPosition(position);
+  addChild(reward, 9);
+  const eng::Vec2 counter{160 * s + static_cast<float>(OFFSET_X), static_cast<float>(winSize_Height) - 60 * s};
+  const eng::Vec2 d = counter - position;
+  const float r = static_cast<float>(Helper::getRandomNumber(2, 3));
+  reward->runAction(eng::sequence(eng::bezierBy(0.75f, {d.x / 2, d.y / r}, {d.x, 2 * d.y / r}, d),
+                                  eng::fadeOut(0.25f), eng::callFunc([this, reward, coins] { addCoinAnim(reward, coins); }),
+                                  eng::removeSelf()));
 }
 
-void GameMain::addCoinAnim(eng::Node* reward, int coins) {
-  removeBubble(reward);
+void GameMain::addCoinAnim(eng::Node*, int coins) {
   playSound(AUDIOS_GET_COIN);
-  coinCount += coins;
+  const int shown = ScoreRules::addCoinAnim(run, coins);
+  if (coinLabel) coinLabel->setString(Helper::integerToString(shown));
+}
+
+void GameMain::updateCoin() {
+  ScoreRules::updateCoin(run);
   if (coinLabel) coinLabel->setString(Helper::integerToString(coinCount));
-  getDataManager()->setCoin(coinCount);
+}
+
+// ---- the wins ------------------------------------------------------------------------
+
+void GameMain::stopForWin() {
+  if (keyListener) keyListener->setEnabled(false);
+  deadLine->stopAllActions();
+  playSound(AUDIOS_HIT_KEY);
+  // A shot still in flight lands; only the timers stop.
+  unscheduleAllTimers();
 }
 
 void GameMain::targetDone() {
-  deadLine->stopAllActions();
-  gameState = GameState::Won;
-  unscheduleAllTimers();
-  getDataManager()->setScore(score);
-  // The stars, the limit bonus and the result dialog follow with the win rules.
-  scheduleOnce("gameOver", 2.5f, [this](float) { gameOver(); });
+  const ScoreRules::WinPlan w = ScoreRules::targetDone(run);
+  if (!w.won) return;
+  stopForWin();
+  showTxt(TXT_TARGETDONE, true);
+  if (w.limitReward) checkLimitReward();
+  else scheduleResult(this);
+  ScoreRules::storeScore(run);
+  setData();
 }
+
+void GameMain::keyWon() {
+  const ScoreRules::WinPlan w = ScoreRules::hitTheKey(run);
+  if (!w.won) return;
+  checkLevel();  // the whole board has fallen
+  if (w.limitReward) {
+    checkLimitReward();
+  } else {
+    if (w.startCountUp) startCountUp(this);
+    scheduleResult(this);
+  }
+  setData();
+}
+
+void GameMain::checkLimitReward() {
+  const ScoreRules::LimitBonus b = ScoreRules::checkLimitReward(run);
+  if (b.showLimit) showLimit(b.limitLeft);
+  if (b.bonus > 0) {
+    auto* number = scoreDigits(std::to_string(b.bonus));
+    number->setAnchorPoint({0.5f, 0.5f});
+    number->setScale(0.48f * SCALE_FACTOR);
+    number->setPosition(limitPoint);
+    addChild(number, 18);
+    number->runAction(eng::sequence(eng::moveBy(1.0f, {0, 300 * SCALE_FACTOR}), eng::fadeOut(0.5f), eng::removeSelf()));
+  }
+  if (b.startCountUp && !isScheduled(kCountUpTimer)) startCountUp(this);
+  ScoreRules::storeScore(run);
+  scheduleResult(this);
+}
+
+void GameMain::checkStar() { currStar = ScoreRules::checkStar(run); }
+
+void GameMain::setData() { ScoreRules::setData(run.level); }

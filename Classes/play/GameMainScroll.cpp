@@ -73,6 +73,7 @@ void GameMain::riseUpBubbles() {
     pauseMenu->setEnabled(true);
     schedule("randShock", 3.0f, [this](float) { randShock(); });
     schedule(kDeadLineTimer, 1.0f / 60.0f, [this](float) { checkDeadLine(); });
+    schedule(kSpringTimer, 0.5f, [this](float) { randSpring(); });
     readyToDrop();
   } else if (riseMode == 2) {
     if (dropMode != 2) dropForType(0);

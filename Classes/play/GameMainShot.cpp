@@ -84,11 +84,11 @@ void GameMain::hideLine() {
 }
 
 void GameMain::shotBubble() {
-  if (gameState == GameState::PetCheck || bIsPause || !currentBubble) {
+  // The run's rules refuse a shot while paused, in the pet check, or with the limit used up.
+  if (!currentBubble || !ScoreRules::shotBubble(run, bIsPause)) {
     unscheduleUpdate();
     return;
   }
-  if (gameState != GameState::Fireball) gameState = GameState::Flying;
   switch (currentBubble->getBubbleType()) {
     case BubbleKind::Bomb: playSound(AUDIOS_BOMB_SHOOT); break;
     case BubbleKind::Steel: playSound(AUDIOS_STEEL_SHOOT); break;
@@ -97,12 +97,9 @@ void GameMain::shotBubble() {
   }
   currentBubble->setLocalZOrder(2);
   currentBubble->stopAnim();
-  fallCounter = clearCounter = fallTotal = clearTotal = 0;
+  fallTotal = clearTotal = 0;
   clearCount = 0;
-  pendingScore = 0;
-  scoreSteps = 20;
   touchedSign = -1;
-  ++bubblesInPlay;
   setUntouchable();
 }
 

@@ -121,7 +121,7 @@ TEST_F(PlayScene, SecondScoringShotInARowShowsTheCombo) {
   EXPECT_EQ(g->comboCount, 2);
   std::vector<std::string> shown;
   for (const eng::Node* n : g->getChildren()) {
-    if (n->getLocalZOrder() != 14) continue;
+    if (n->getLocalZOrder() != 14 || n == g->targetNumber) continue;
     if (auto* label = dynamic_cast<const eng::CharMapLabel*>(n)) shown.push_back(label->getString());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"/2", "500"}));

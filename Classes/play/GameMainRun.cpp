@@ -1,0 +1,253 @@
+// The run: its start, the "Ready"/"Go" animation, the clock, pause and resume,
+// the loss, the hand-over to the result and leaving the scene. The numbers of
+// the run (state, limit, counters) are kept by ScoreRules in `run`.
+#include "data/DataManager.h"
+#include "data/csvManager.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "play/GameMain.h"
+#include "shell/Globals.h"
+#include "shell/HostBridge.h"
+#include "shell/WordsContainer.h"
+
+namespace {
+constexpr const char* kClockTimer = "countDown";
+constexpr const char* kLimitCheck = "limitCheck";
+constexpr int kLevelEvent = 80;
+}  // namespace
+
+void GameMain::restart() {
+  bIsPause = false;
+  cleanAll();
+  stopAllActions();
+  unscheduleAllTimers();
+  unscheduleUpdate();
+  // A retry from the pause dialog finds the scene paused.
+  eng::Node::resume();
+  for (eng::Sprite* s : {readyText, goText, deadLine}) {
+    s->stopAllActions();
+    s->resume();
+  }
+  outcome = -1;
+  resetData();
+  // Level 1 opens with the tutorial once it exists; until then every level starts at once.
+  startGame();
+  updateTxt();
+}
+
+void GameMain::startGame() {
+  DataManager* dm = getDataManager();
+  const int level = dm->getLevel();
+  currLevel = level;
+  sendHostNotification(kLevelEvent, level, 0);
+  itemMenu->setEnabled(true);
+  pauseMenu->setEnabled(true);
+  if (keyListener) keyListener->setEnabled(true);
+
+  // The run's numbers start from the level record before the board is laid
+  // out, since laying it out counts the bubbles in play.
+  const CsvLevel* record = CsvManager::GetInst()->getCsvLevel();
+  LevelSetup setup;
+  setup.level = level;
+  setup.limitType = record->getLimitType();
+  setup.limitLeft = dm->getTargetLimit(record->getTargetLimit());
+  setup.targetNeed = record->getTargetNeed();
+  setup.basicScore = record->getBasicScore();
+  ScoreRules::startGame(run, setup);
+
+  initLevel();
+  initWait();
+  riseUpForType(0);
+}
+
+void GameMain::readyGoAnim(float d) {
+  playSound(AUDIOS_READYGO);
+  const float w = static_cast<float>(winSize_Width);
+  const eng::Vec2 home{w / 2, 810 * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
+  const eng::Vec2 up{w / 2, static_cast<float>(winSize_Height / 5 * 3)};
+  const eng::Vec2 centre{w / 2, static_cast<float>(winSize_Height / 2)};
+  auto fly = [&](eng::Sprite* text, float wait, std::function<void()> then) {
+    text->runAction(eng::sequence(
+        eng::delay(wait), eng::spawn(eng::scaleTo(0.5f, 2.0f), eng::moveTo(0.5f, up)),
+        eng::spawn(eng::scaleTo(0.5f, 0.0f), eng::moveTo(0.5f, centre)),
+        eng::callFunc([text, home, then] {
+          text->setPosition(home);
+          if (then) then();
+        })));
+  };
+  fly(readyText, d, nullptr);
+  fly(goText, d + ScoreRules::kGoAfterReady, [this] { timeStart(); });
+}
+
+void GameMain::timeStart() {
+  if (ScoreRules::timeStart(run)) schedule(kClockTimer, 1.0f, [this](float) { countDown(); });
+}
+
+void GameMain::countDown() {
+  const ScoreRules::LimitTick t = ScoreRules::countDown(run);
+  if (t.changed) showLimit(t.limitLeft);
+  if (t.stopClock) unschedule(kClockTimer);
+  if (!t.failCheck) return;
+  scheduleOnce(kLimitCheck, ScoreRules::kLimitFailDelay, [this](float) {
+    // Won meanwhile: nothing. A count-up still running decides at its end.
+    if (ScoreRules::limitCheck(run) != ScoreRules::LimitVerdict::Fail) return;
+    hitTheDead();
+    showFail();
+  });
+}
+
+void GameMain::hitTheDead() {
+  if (!ScoreRules::hitTheDead(run)) return;
+  if (keyListener) keyListener->setEnabled(false);
+  itemMenu->setEnabled(false);
+  pauseMenu->setEnabled(false);
+  deadLine->stopAllActions();
+  unscheduleAllTimers();
+  unscheduleUpdate();
+  // In the order they came onto the board.
+  const std::vector<RowCol> all = board.bubbles;
+  fallBubbles(all, false);
+  if (currentBubble) {
+    currentBubble->stopAnim();
+    removeBubble(currentBubble);
+    currentBubble = nullptr;
+  }
+}
+
+void GameMain::showFail() {
+  if (gameState != GameState::Failed) return;
+  playSound(AUDIOS_TIMEUP);
+  showTxt(TXT_FAIL, true);
+}
+
+void GameMain::gameOver() {
+  eng::Audio::instance().stopAllEffects();
+  // The result dialog reads the outcome from here once it exists.
+  outcome = gameState;
+  eng::log("GameMain: level %d %s, score %d", run.level, outcome == GameState::Won ? "won" : "failed", score);
+}
+
+// ---- pause ---------------------------------------------------------------------------
+
+void GameMain::menuPause() {
+  if (bIsPause) return;
+  if (keyListener) keyListener->setEnabled(false);
+  playSound(AUDIOS_CLICK);
+  bIsPause = true;
+  pause();
+  for (eng::Sprite* s : {deadLine, readyText, goText}) s->pause();
+  if (currentBubble) currentBubble->stopAnim();
+  pauseAir(true);
+  // The pause dialog opens here once it exists.
+}
+
+void GameMain::resume() {
+  if (!bIsPause) return;
+  bIsPause = false;
+  pauseAir(false);
+  eng::Node::resume();
+  for (eng::Sprite* s : {deadLine, readyText, goText}) s->resume();
+  if (currentBubble) currentBubble->startAnim();
+  // The pause dialog gives the back key back before it calls here; until it
+  // exists, resuming does.
+  if (keyListener && gameState > GameState::Failed) keyListener->setEnabled(true);
+  updateTxt();
+}
+
+void GameMain::pauseAir(bool pausing) {
+  for (RowCol rc : boardModel().bubbles) {
+    Bubble* b = bubbleAt(rc);
+    if (!b) continue;
+    const int kind = b->getBubbleType();
+    const int variant = b->getBubbleColor();
+    const bool animated = kind == BubbleKind::Nest ||
+                          (kind == BubbleKind::Fragile && (variant == FragileVariant::Coin || variant == FragileVariant::Box));
+    if (!animated) continue;
+    if (pausing) b->pauseAnim();
+    else b->resumeAnim();
+  }
+}
+
+// ---- touches -------------------------------------------------------------------------
+
+void GameMain::setUntouchable() {
+  touchable = false;
+  if (touchListener) touchListener->setEnabled(false);
+  if (fireballButton) fireballButton->setEnabled(false);
+  if (waveButton) waveButton->setEnabled(false);
+}
+
+void GameMain::setAllTouchable() {
+  touchable = true;
+  if (touchListener) touchListener->setEnabled(true);
+  if (fireballButton) fireballButton->setEnabled(true);
+  if (waveButton) waveButton->setEnabled(true);
+}
+
+// ---- leaving -------------------------------------------------------------------------
+
+void GameMain::cleanAll() {
+  if (currentBubble) removeBubble(currentBubble);
+  if (nextBubble) removeBubble(nextBubble);
+  currentBubble = nullptr;
+  nextBubble = nullptr;
+  for (RowCol rc : std::vector<RowCol>(board.bubbles)) {
+    if (Bubble* b = takeBubble(rc)) removeBubble(b);
+  }
+  board = BoardModel{};
+  grid.fill(nullptr);
+  removeChildByTag(kTagAimLine);
+}
+
+void GameMain::onExit() {
+  setUntouchable();
+  if (keyListener) keyListener->setEnabled(false);
+  stopAllActions();
+  unscheduleAllTimers();
+  unscheduleUpdate();
+  currentBubble = nextBubble = nullptr;
+  grid.fill(nullptr);
+  removeAllChildren();
+  eng::TextureCache::instance().removeUnused();
+}
+
+void GameMain::exitGame() {
+  cleanAll();
+  currScene = 1;
+  // The loading scene takes over here (on to the level map) once it exists.
+  eng::Director::instance().replaceScene(eng::Scene::create());
+}
+
+void GameMain::nextLevel() {
+  nLevelState = 1;
+  exitGame();
+}
+
+void GameMain::initBoss() {
+  // Boss battles are not part of the game yet: the level plays without one.
+}
+
+// ---- the dump ------------------------------------------------------------------------
+
+std::string GameMain::dumpRun() const {
+  const DataManager* dm = getDataManager();
+  std::string o;
+  auto add = [&o](const char* key, const std::string& value) { o += std::string(",\"") + key + "\":" + value; };
+  add("coinCount", std::to_string(coinCount));
+  add("waveCount", std::to_string(waveCount));
+  add("fireCount", std::to_string(fireCount));
+  add("currProgress", std::to_string(currProgress));
+  add("currStar", std::to_string(currStar));
+  add("bIsPause", bIsPause ? "true" : "false");
+  add("outcome", outcome < 0 ? "null" : outcome == GameState::Won ? "\"won\"" : "\"failed\"");
+  add("bestScore", std::to_string(dm->getScoreByLevel(run.level)));
+  add("bestStars", std::to_string(dm->getStarByLevel(run.level)));
+  add("unlockLevel", std::to_string(dm->getUnlockLevel()));
+  add("storedScore", std::to_string(dm->getScore()));
+  return o;
+}

@@ -1,0 +1,347 @@
+// The run in a real play scene: the limit and the clock, pause, points and the
+// count-up, combos, the wins and the limit bonus, stars and unlocks.
+#include "../play/PlayFixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/nodes/BitmapLabel.h"
+#include "engine/nodes/CharMapLabel.h"
+#include "engine/nodes/Menu.h"
+#include "shell/Helper.h"
+
+namespace {
+
+class RunScene : public PlayScene {
+ protected:
+  void SetUp() override {
+    PlayScene::SetUp();
+    auto audio = std::make_unique<eng::RecordingAudio>();
+    audio_ = audio.get();
+    eng::Audio::install(std::move(audio));
+  }
+  void TearDown() override {
+    eng::Audio::install(std::make_unique<eng::RecordingAudio>());
+    PlayScene::TearDown();
+  }
+
+  bool played(const std::string& file) const {
+    for (const auto& c : audio_->calls())
+      if (c.op == "playEffect" && c.file == file) return true;
+    return false;
+  }
+
+  // A shot that earns `points`, as the landing reports them: fired, scored, checked, reloaded.
+  static void scoringShot(GameMain* g, int points) {
+    ASSERT_TRUE(ScoreRules::shotBubble(g->run, false));
+    g->pendingScore = points;
+    g->checkScore();
+    ScoreRules::readyToShot(g->run);
+  }
+
+  // Fires the launcher's bubble, recoloured, at a cell and steps until the next one is loaded.
+  void fireAt(GameMain* g, int color, RowCol cell) {
+    load(g, BubbleKind::Plain, color);
+    tap(GetPosByRowAndCol(cell.row, cell.col));
+    for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
+  }
+
+  eng::RecordingAudio* audio_ = nullptr;
+};
+
+// Texts of the scene's digit labels at a drawing order (the lasting target number aside).
+std::vector<std::string> labelsAt(const GameMain* g, int z) {
+  std::vector<std::string> out;
+  for (const eng::Node* n : g->getChildren()) {
+    if (n->getLocalZOrder() != z || n == g->targetNumber) continue;
+    if (auto* l = dynamic_cast<const eng::CharMapLabel*>(n)) out.push_back(l->getString());
+  }
+  return out;
+}
+
+inline constexpr const char* kRedPairRow = "0|1,0|1,0|2,0|2,0|3,0|3,0|4,0|4,0|5";
+
+TEST_F(RunScene, ShotLimitCountsEachLoadAndFailsATenthOfASecondAfterTheLast) {
+  struct Case {
+    const char* name;
+    int target;
+    int lastColor;  // red clears the pair and reaches the target; yellow earns nothing
+    int endState;
+  };
+  const Case cases[] = {{"nothing earned: failed", 90000, BubbleColor::Yellow, GameState::Failed},
+                        {"target reached by the count-up: won", 300, BubbleColor::Red, GameState::Won}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    audio_->clearCalls();
+    // Level 41 takes the limit as it stands.
+    writeLevel(41, "20," + std::to_string(LimitType::Shots) + "," + std::to_string(c.target) + ",1,1000",
+               {kRedPairRow});
+    GameMain* g = play(41);
+    untilReady(g);
+    ASSERT_NE(g->limitLabel, nullptr);
+    EXPECT_EQ(g->limitLabel->getString(), "20");
+    // Nineteen more loads of the launcher.
+    for (int i = 0; i < 19; ++i) g->countDown();
+    EXPECT_EQ(g->limitLabel->getString(), "1");
+    fireAt(g, c.lastColor, {1, 0});
+    EXPECT_EQ(g->limitLabel->getString(), "0");
+    EXPECT_NE(g->gameState, GameState::Failed);
+    // The used-up limit takes no shot, even while the run waits.
+    tap(g->launcherPoint + eng::Vec2{0, 300});
+    EXPECT_NE(g->gameState, GameState::Flying);
+    steps(4);
+    EXPECT_NE(g->gameState, GameState::Failed);
+    steps(30);
+    EXPECT_EQ(g->gameState, c.endState);
+    EXPECT_EQ(played("audios/timeUp.ogg"), c.endState == GameState::Failed);
+    steps(400);
+    EXPECT_EQ(g->gameState, c.endState);
+    EXPECT_EQ(g->outcome, c.endState);
+  }
+}
+
+TEST_F(RunScene, PauseStopsTheClockUntilResumedAndTheTimeRunsOut) {
+  struct Case {
+    const char* name;
+    bool button;  // the pause button, else the back key
+  };
+  for (const Case& c : {Case{"back key", false}, Case{"pause button", true}}) {
+    SCOPED_TRACE(c.name);
+    writeLevel(41, "3,1,90000,2,1000", rowsOf(2, kBlueRow));
+    GameMain* g = play(41);
+    untilReady(g);
+    for (int i = 0; i < 200 && g->limitLeft == 3; ++i) steps(1);
+    const int left = g->limitLeft;
+    ASSERT_EQ(left, 2);
+    if (c.button) {
+      auto* item = dynamic_cast<eng::MenuItem*>(g->pauseMenu->getChildren().at(0));
+      ASSERT_NE(item, nullptr);
+      item->activate();
+    } else {
+      eng::InputDispatcher::instance().backKey();
+    }
+    EXPECT_TRUE(bIsPause);
+    EXPECT_TRUE(played("audios/click.ogg"));
+    steps(300);
+    EXPECT_EQ(g->limitLeft, left);
+    // A paused run takes no shot.
+    tap(g->launcherPoint + eng::Vec2{0, 300});
+    EXPECT_EQ(g->gameState, GameState::Ready);
+    // The back key is the pause dialog's while it is up.
+    eng::InputDispatcher::instance().backKey();
+    EXPECT_TRUE(bIsPause);
+    g->resume();
+    EXPECT_FALSE(bIsPause);
+    steps(60 * left + 10);
+    EXPECT_EQ(g->limitLeft, 0);
+    EXPECT_EQ(g->gameState, GameState::Failed);
+    EXPECT_TRUE(played("audios/timeUp.ogg"));
+    EXPECT_EQ(g->outcome, -1);  // the board is still falling
+    steps(400);
+    EXPECT_EQ(g->outcome, GameState::Failed);
+  }
+}
+
+TEST_F(RunScene, ShotScoresClearedAndFallenBubblesTimesItsMarks) {
+  // A red and a rainbow under the ceiling with two mystery bubbles hanging
+  // from them; the shot completes the group: 100 x 3 cleared + 100 + 200 fallen,
+  // doubled when the red carries a double mark (the only bubble that can take one).
+  for (const auto& [marked, total] : {std::pair{false, 600}, std::pair{true, 1200}}) {
+    SCOPED_TRACE(total);
+    writeLevel(12, "0,0,90000,3,1000",
+               {"0|0,0|1,0|9,0|0,0|0,0|0,0|0,0|0,0|0", "0|8,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0",
+                "0|8,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0"});
+    GameMain* g = play(12);
+    untilReady(g);
+    if (marked) {
+      g->comboCount = 5;
+      g->showExtra();
+      ASSERT_EQ(g->boardModel().at({0, 1})->extra, ExtraMark::Double);
+      ASSERT_EQ(g->bubbleAt({0, 1})->getExtra(), ExtraMark::Double);
+    }
+    fireAt(g, BubbleColor::Red, {1, 1});
+    EXPECT_EQ(g->pendingScore, total);
+    EXPECT_FLOAT_EQ(g->removedCount, 5);
+    steps(30);
+    EXPECT_EQ(g->score, total);
+    EXPECT_EQ(g->scoreLabel->getString(), Helper::getScore(total));
+  }
+}
+
+TEST_F(RunScene, CombosShowTheirCountAndACappedNumber) {
+  writeLevel(6, "0,0,90000,1,1000", {kBlueRow});
+  GameMain* g = play(6);
+  untilReady(g);
+  struct Shot {
+    int points;
+    std::vector<std::string> shown;  // the combo count and the number
+  };
+  const Shot shots[] = {{100, {}},           {100, {"/2", "500"}}, {100, {"/3", "800"}},  {100, {"/4", "1100"}},
+                        {100, {"/5", "1400"}}, {100, {"/6", "1700"}}, {100, {"/7", "2000"}}, {100, {"/8", "2000"}},
+                        {100, {"/9", "2000"}}, {100, {"/10", "2000"}}, {0, {}},              {100, {}}};
+  for (const Shot& s : shots) {
+    scoringShot(g, s.points);
+    EXPECT_EQ(labelsAt(g, 14), s.shown) << "combo " << g->comboCount;
+    steps(100);  // the display is gone
+  }
+  EXPECT_EQ(g->comboCount, 1);
+}
+
+TEST_F(RunScene, CountUpTakesTwentyStepsAndEndsExactly) {
+  for (const auto& [points, label] : {std::pair{101, "101"}, std::pair{1234567, "1,234,567"}}) {
+    SCOPED_TRACE(points);
+    writeLevel(6, "0,0,90000000,1,1000", {kBlueRow});
+    GameMain* g = play(6);
+    untilReady(g);
+    scoringShot(g, points);
+    for (int i = 1; i < 20; ++i) {
+      steps(1);
+      ASSERT_EQ(g->score, points / 20 * i);
+    }
+    steps(1);
+    EXPECT_EQ(g->score, points);
+    EXPECT_EQ(g->scoreLabel->getString(), label);
+    steps(10);
+    EXPECT_EQ(g->score, points);
+  }
+}
+
+TEST_F(RunScene, ScoreTargetIsWonAtTheEndOfTheCountUp) {
+  writeLevel(12, "0,0,500,1,400", {kBlueRow});
+  GameMain* g = play(12);
+  untilReady(g);
+  scoringShot(g, 600);
+  steps(19);
+  EXPECT_GE(g->score, 500);
+  EXPECT_EQ(g->gameState, GameState::Ready);
+  steps(1);
+  EXPECT_EQ(g->gameState, GameState::Won);
+  EXPECT_TRUE(played("audios/hit_key.ogg"));
+  EXPECT_EQ(getDataManager()->getScore(), 600);
+  EXPECT_EQ(getDataManager()->getUnlockLevel(), 13);
+  EXPECT_EQ(g->outcome, -1);
+  steps(150);
+  EXPECT_EQ(g->outcome, GameState::Won);
+  // No limit: 1 bubble of 9 removed is below 0.75 of the ratio 500 / 400.
+  EXPECT_EQ(currStar, 3);
+  EXPECT_EQ(getDataManager()->getStarByLevel(12), 3);
+}
+
+TEST_F(RunScene, LimitLeftOverIsCountedAsABonus) {
+  struct Case {
+    const char* name;
+    int limitType, left, bonus;
+  };
+  const Case cases[] = {{"0 seconds left", LimitType::Time, 0, 0},
+                        {"10 seconds left", LimitType::Time, 10, 5000},
+                        {"6 shots left", LimitType::Shots, 6, 3600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeLevel(41, "30," + std::to_string(c.limitType) + ",500,1,400", {kBlueRow});
+    GameMain* g = play(41);
+    untilReady(g);
+    // The reload after the shot takes one more shot from a shot limit.
+    g->limitLeft = c.left + (c.limitType == LimitType::Shots ? 1 : 0);
+    scoringShot(g, 600);
+    steps(20);
+    ASSERT_EQ(g->gameState, GameState::Won);
+    EXPECT_EQ(g->limitRewardOn, c.bonus > 0);
+    EXPECT_EQ(g->isScheduled(GameMain::kCountUpTimer), c.bonus > 0);
+    EXPECT_EQ(labelsAt(g, 18), c.bonus > 0 ? std::vector<std::string>{std::to_string(c.bonus)}
+                                           : std::vector<std::string>{});
+    steps(25);
+    EXPECT_EQ(g->score, 600 + c.bonus);
+    EXPECT_EQ(getDataManager()->getScore(), 600 + c.bonus);
+    steps(150);
+    EXPECT_EQ(g->outcome, GameState::Won);
+  }
+}
+
+TEST_F(RunScene, KeyLevelStarsFollowTheLevelsThreshold) {
+  struct Case {
+    int level, score, stars;
+  };
+  const Case cases[] = {{30, 12501, 3}, {30, 12500, 2}, {30, 7501, 2}, {30, 7500, 1},
+                        {20, 11501, 3}, {20, 11500, 2}, {20, 6901, 2}, {20, 6900, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + ": " + std::to_string(c.score));
+    writeLevel(c.level, "0,0,0,1,10000", {"0|2,0|2,0|2,0|2,8|4,0|2,0|2,0|2,0|2"});
+    getDataManager()->setStarByLevel(c.level, 0);
+    GameMain* g = play(c.level);
+    g->score = c.score;
+    g->checkStar();
+    EXPECT_EQ(currStar, c.stars);
+    EXPECT_EQ(getDataManager()->getStarByLevel(c.level), c.stars);
+  }
+}
+
+TEST_F(RunScene, ReplayingAnOldLevelUnlocksNothingAndKeepsBetterStars) {
+  struct Case {
+    const char* name;
+    int unlocked, storedStars;
+    int unlockedAfter, starsAfter;
+  };
+  const Case cases[] = {{"the furthest level", 12, 0, 13, 3}, {"an old level", 20, 3, 20, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataManager* dm = getDataManager();
+    dm->setUnlockLevel(c.unlocked);
+    dm->setStarByLevel(12, c.storedStars);
+    dm->setStar(c.storedStars);
+    writeLevel(12, "0,0,500,1,400", {kBlueRow});
+    GameMain* g = play(12);
+    untilReady(g);
+    scoringShot(g, 600);
+    steps(200);
+    ASSERT_EQ(g->outcome, GameState::Won);
+    EXPECT_EQ(dm->getUnlockLevel(), c.unlockedAfter);
+    EXPECT_EQ(dm->getStarByLevel(12), c.starsAfter);
+    EXPECT_EQ(dm->getStar(), c.starsAfter);
+  }
+}
+
+TEST_F(RunScene, RestartAfterAWinOrDuringAPauseStartsAFreshRun) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "won");
+    writeLevel(41, "20,2,500,1,400", {kBlueRow});
+    GameMain* g = play(41);
+    untilReady(g);
+    if (paused) {
+      g->menuPause();
+    } else {
+      scoringShot(g, 600);
+      steps(200);
+      ASSERT_EQ(g->outcome, GameState::Won);
+    }
+    g->restart();
+    EXPECT_FALSE(bIsPause);
+    EXPECT_FALSE(g->isPaused());
+    EXPECT_EQ(g->outcome, -1);
+    EXPECT_EQ(g->score, 0);
+    EXPECT_EQ(g->scoreLabel->getString(), "0");
+    untilReady(g);
+    EXPECT_EQ(g->gameState, GameState::Ready);
+    EXPECT_EQ(g->limitLeft, 20);
+    EXPECT_EQ(g->limitLabel->getString(), "20");
+    // The back key is taken again.
+    eng::InputDispatcher::instance().backKey();
+    EXPECT_TRUE(bIsPause);
+  }
+}
+
+TEST_F(RunScene, FiveSecondMarkClearedAddsFiveSecondsOnATimeLimit) {
+  // The red is the only bubble that can take a mark; a time-limited key level marks five seconds.
+  writeLevel(11, "30,1,0,1,1000", {"0|0,0|1,0|9,0|0,0|0,0|0,0|0,0|0,8|4"});
+  GameMain* g = play(11);
+  untilReady(g);
+  g->comboCount = 5;
+  g->showExtra();
+  ASSERT_EQ(g->boardModel().at({0, 1})->extra, ExtraMark::Five);
+  // Just after a tick of the clock, so that the shot lands before the next.
+  const int start = g->limitLeft;
+  for (int i = 0; i < 200 && g->limitLeft == start; ++i) steps(1);
+  const int before = g->limitLeft;
+  ASSERT_LT(before, start);
+  fireAt(g, BubbleColor::Red, {1, 1});
+  EXPECT_EQ(g->limitLeft, before + 5);
+  EXPECT_EQ(g->limitLabel->getString(), std::to_string(before + 5));
+}
+
+}  // namespace
