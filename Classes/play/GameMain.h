@@ -136,6 +136,7 @@ class GameMain : public eng::Layer, public BubbleHost {
   void updateTxt();
   void showTarget();
   void showTxt(const std::string& image, bool stay);
+  void playAlarm();
 
   // ---- blasts (GameMainBlast.cpp)
   std::vector<RowCol> getShockList(RowCol centre);
@@ -160,6 +161,8 @@ class GameMain : public eng::Layer, public BubbleHost {
   void dropForType(int mode);
   void dropBubbles();
   void checkRowsInView();
+  bool isReachDeadLine();
+  void checkDeadLine();
 
   // ---- pets (GameMainPets.cpp)
   void checkPets();
@@ -218,6 +221,7 @@ class GameMain : public eng::Layer, public BubbleHost {
   float dropRemaining = 0;
   int riseMode = 0;
   float openingRisen = 0, bigRisen = 0, smallRisen = 0;
+  bool deadLineWarning = false;
 
   // Fixed points and areas.
   eng::Vec2 launcherPoint, waitingPoint, fireballPoint, deadLinePoint, limitPoint;

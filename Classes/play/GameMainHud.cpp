@@ -6,6 +6,7 @@
 #include "play/GameMain.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
+#include "shell/WordsContainer.h"
 
 namespace {
 
@@ -47,3 +48,5 @@ void GameMain::showTxt(const std::string& image, bool stay) {
   caption->runAction(eng::sequence(eng::scaleTo(0.25f, 2.0f), eng::scaleTo(0.25f, stay ? 1.5f : 1.0f),
                                    eng::delay(stay ? 1.0f : 0.0f), eng::fadeOut(1.0f), eng::removeSelf()));
 }
+
+void GameMain::playAlarm() { playSound(AUDIOS_ALARM); }

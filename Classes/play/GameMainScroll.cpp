@@ -1,8 +1,6 @@
-// The board's rises and drops, and the row check after each shot. Every
-// movement moves all board bubbles, the top bar and fRise together, so the
-// cells stay where the sprites are. The slow creep towards the dead line and
-// the dead-line check come with the scrolling rules; the quick drops and the
-// rises are here.
+// The board's rises and drops, the row check after each shot and the dead
+// line. Every movement moves all board bubbles, the top bar and fRise
+// together, so the cells stay where the sprites are.
 #include <algorithm>
 
 #include "engine/nodes/Menu.h"
@@ -12,6 +10,8 @@
 namespace {
 constexpr const char* kRiseTimer = "riseUpBubbles";
 constexpr const char* kDropTimer = "dropBubbles";
+constexpr const char* kDeadLineTimer = "checkDeadLine";
+constexpr int kTagBlink = 1700;
 constexpr int kRowsAtStart = 40;
 }  // namespace
 
@@ -71,6 +71,7 @@ void GameMain::riseUpBubbles() {
   unschedule(kRiseTimer);
   if (riseMode == 0) {
     pauseMenu->setEnabled(true);
+    schedule(kDeadLineTimer, 1.0f / 60.0f, [this](float) { checkDeadLine(); });
     readyToDrop();
   } else if (riseMode == 2) {
     if (dropMode != 2) dropForType(0);
@@ -88,9 +89,7 @@ void GameMain::dropForType(int mode) {
   const int level = currLevel;
   if (mode == 0) {
     dropStep = (level <= 2 || level >= 40) ? s * 0.2f : s * 0.22f;
-    return;  // the slow creep is not started yet
-  }
-  if (mode == 1) {
+  } else if (mode == 1) {
     dropRemaining = 4 * BUBBLE_RADIUS;
     dropStep = 4 * BUBBLE_RADIUS / 25;
   } else {
@@ -151,4 +150,39 @@ void GameMain::checkRowsInView() {
   for (int color = 1; color <= 7; ++color) {
     if (flags[static_cast<size_t>(color)] == 1) colorList[static_cast<size_t>(colorCount++)] = color;
   }
+}
+
+bool GameMain::isReachDeadLine() {
+  const float r = BUBBLE_RADIUS;
+  const float field = 800 * SCALE_FACTOR + static_cast<float>(OFFSET_Y);
+  float lowest = 800 * SCALE_FACTOR;
+  for (size_t i = board.bubbles.size(); i-- > 0;) {
+    Bubble* b = bubbleAt(board.bubbles[i]);
+    if (!b) continue;
+    const float y = b->getPositionY();
+    lowest = std::min(lowest, y);
+    if (y < deadLinePoint.y + r) return true;
+    if (y <= field) {
+      // Come into the field: timers, viruses, nests, coins and boxes wake up (once).
+      if (b->getChange()) {
+        board.at(board.bubbles[i])->change = false;
+        b->startAnim();
+      }
+    }
+  }
+  if (lowest < deadLinePoint.y + 4 * r && !deadLineWarning) {
+    deadLineWarning = true;
+    deadLine->runAction(eng::tagged(
+        eng::repeatForever(eng::sequence(eng::fadeOut(0.5f), eng::fadeIn(0.5f), eng::callFunc([this] { playAlarm(); }))),
+        kTagBlink));
+  } else if (lowest >= deadLinePoint.y + 4 * r && deadLineWarning) {
+    deadLineWarning = false;
+    deadLine->stopActionByTag(kTagBlink);
+    deadLine->setOpacity(255);
+  }
+  return false;
+}
+
+void GameMain::checkDeadLine() {
+  if (isReachDeadLine() && touchedSign != SignVariant::Death) hitTheDead();
 }

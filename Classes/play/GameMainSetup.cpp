@@ -31,6 +31,7 @@ void GameMain::resetData() {
   removedCount = 0;
   bubblesInPlay = 0;
   aimLineOn = false;
+  deadLineWarning = false;
   limitRewardOn = false;
   dropStep = 0.25f * SCALE_FACTOR;
   touchedSign = -1;

@@ -1,0 +1,117 @@
+#pragma once
+// A real play scene on the null renderer: a 480 x 720 screen (no offsets), the
+// generated assets, a fresh progress store, and level files written into a
+// temporary overlay folder. Everything is put back after each test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/csvManager.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Settings.h"
+#include "engine/video/Renderer.h"
+#include "play/GameMain.h"
+#include "shell/Globals.h"
+#include "shell/WordsContainer.h"
+
+class PlayScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "coralune-play-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    renderer_ = eng::createNullRenderer(480, 720);
+    eng::TextureCache::instance().setRenderer(renderer_.get());
+    auto& d = eng::Director::instance();
+    d.reset();
+    d.setFrameSize(480, 720);
+    d.setDesignResolution(480, 720);
+    eng::FileUtils::instance().setAssetRoot(CORALUNE_TEST_ASSETS);
+    eng::FileUtils::instance().setOverlay(dir_.string());
+    eng::Settings::instance().open((dir_ / "settings").string());
+    getDataManager()->loadData();
+    WordsContainer::wordsContainer();
+    winSize_Width = 480;
+    winSize_Height = 720;
+    fRise = 0;
+    soundState = true;
+    eng::Random::seed(1);
+  }
+
+  void TearDown() override {
+    eng::Director::instance().reset();
+    eng::InputDispatcher::instance().reset();
+    eng::TextureCache::instance().setRenderer(nullptr);
+    eng::FileUtils::instance().setOverlay("");
+    eng::Settings::instance().open("");
+    fRise = 0;
+    bIsPause = false;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // A level file: the header values, then one text line of nine cells per row
+  // ("kind|colour" or "kind|colour|extra", "0|0" for none), row IDs from 1.
+  void writeLevel(int n, const std::string& header, const std::vector<std::string>& rows) {
+    std::filesystem::create_directories(dir_ / "csv");
+    std::ofstream out(dir_ / "csv" / ("level_" + std::to_string(n) + ".csv"));
+    out << "test level\nlimit,limit type,target,rows,basic score\n" << header << "\nrow,c1,c2,c3,c4,c5,c6,c7,c8,c9\n-\n";
+    for (size_t i = 0; i < rows.size(); ++i) out << (i + 1) << "," << rows[i] << "\n";
+  }
+
+  // n rows that all read the same.
+  static std::vector<std::string> rowsOf(int n, const std::string& row) {
+    return std::vector<std::string>(static_cast<size_t>(n), row);
+  }
+
+  // Makes the play scene of level n (loaded the way the pre-level dialog does) and runs it.
+  GameMain* play(int n) {
+    getDataManager()->setLevel(n);
+    CsvManager::GetInst()->loadCsvByLevel(n);
+    eng::Scene* scene = GameMain::scene();
+    eng::Director::instance().runWithScene(scene);
+    return GameMain::sharedGameMain();
+  }
+
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) eng::Director::instance().step();
+  }
+
+  // Steps until the launcher is loaded and takes touches again.
+  void untilReady(GameMain* g) {
+    for (int i = 0; i < 600 && !(g->gameState == GameState::Ready && g->touchable && g->currentBubble); ++i)
+      steps(1);
+    ASSERT_TRUE(g->touchable && g->currentBubble) << "the launcher never became ready";
+    steps(10);  // let the launcher bubble finish its jump
+  }
+
+  // Makes the launcher bubble a plain bubble of this colour.
+  static void load(GameMain* g, int kind, int color) {
+    g->currentBubble->setBubbleType(kind);
+    g->currentBubble->setBubbleColor(color);
+    g->currentBubble->changeColor();
+  }
+
+  // A finger that touches at p and lifts there.
+  static void tap(eng::Vec2 p) {
+    eng::InputDispatcher::instance().touchBegan(p);
+    eng::InputDispatcher::instance().touchEnded(p);
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<eng::Renderer> renderer_;
+};
+
+inline constexpr const char* kEmptyRow = "0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0";
+inline constexpr const char* kBlueRow = "0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2";
