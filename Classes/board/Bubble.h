@@ -49,6 +49,7 @@ class Bubble : public eng::Sprite {
   int getColumnIndex() const { return columnIndex; }
   int getTime() const { return time; }
   bool getChange() const { return change; }
+  void setChange(bool c) { change = c; }
   const std::string& getImageName() const { return imageName; }
   int getLinkCount() const { return linkCount; }
   void setLinkCount(int n) { linkCount = n; }

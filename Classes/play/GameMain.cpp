@@ -221,25 +221,6 @@ void GameMain::countDown() {
   });
 }
 
-void GameMain::hitTheDead() {
-  itemMenu->setEnabled(false);
-  pauseMenu->setEnabled(false);
-  deadLine->stopAllActions();
-  gameState = GameState::Failed;
-  unscheduleAllTimers();
-  unscheduleUpdate();
-  std::vector<RowCol> all;
-  for (int row = 0; row < BOARD_ROWS; ++row)
-    for (int col = 0; col < BOARD_COLS; ++col)
-      if (board.occupied({row, col})) all.push_back({row, col});
-  fallBubbles(all, false);
-  if (currentBubble) {
-    currentBubble->stopAnim();
-    removeBubble(currentBubble);
-    currentBubble = nullptr;
-  }
-}
-
 void GameMain::showFail() {
   playSound(AUDIOS_TIMEUP);
   showTxt(TXT_FAIL, true);
@@ -363,6 +344,16 @@ std::string GameMain::dumpState() const {
       first = false;
     }
   }
-  o << "]";
+  o << "],\"dropMode\":" << dropMode << ",\"riseMode\":" << riseMode
+    << ",\"deadLineWarning\":" << (deadLineWarning ? "true" : "false") << ",\"touchedSign\":" << touchedSign
+    << ",\"timers\":[";
+  first = true;
+  for (RowCol rc : board.bubbles) {
+    const BoardCell* c = board.at(rc);
+    if (c->kind != BubbleKind::Timer) continue;
+    o << (first ? "" : ",") << "[" << rc.row << "," << rc.col << "," << c->time << "]";
+    first = false;
+  }
+  o << "],\"boardOk\":" << (boardProblems(false).empty() ? "true" : "false");
   return o.str();
 }
