@@ -14,8 +14,10 @@ BubbleHost* gHost = nullptr;
 constexpr const char* kFadeTimer = "fadeToBurst";
 constexpr int kTagSpin = 400;
 
-int playLooping(const std::string& file) {
-  return soundState ? eng::Audio::instance().playEffect(file, true) : 0;
+// The id of the looping effect, or "none" (all bits set) when sound is off.
+uint32_t playLooping(const std::string& file) {
+  const int id = soundState ? eng::Audio::instance().playEffect(file, true) : 0;
+  return id > 0 ? static_cast<uint32_t>(id) : 0xFFFFFFFFu;
 }
 
 bool isCoinOrBox(int kind, int variant) {
@@ -114,7 +116,7 @@ void Bubble::startAnim() {
       break;
     case BubbleKind::Fireball:
       spin(2.0f, 360.0f);
-      if (soundState) soundId = static_cast<uint32_t>(playLooping(AUDIOS_FIRE_BURNING));
+      soundId = playLooping(AUDIOS_FIRE_BURNING);
       break;
     case BubbleKind::Bomb: {
       removeChildByTag(kTagFuse);
@@ -124,7 +126,7 @@ void Bubble::startAnim() {
         fuse->setScale(0.5f * SCALE_FACTOR);
         addChild(fuse, 0, kTagFuse);
       }
-      if (soundState) soundId = static_cast<uint32_t>(playLooping(AUDIOS_FUSE_BURNING));
+      soundId = playLooping(AUDIOS_FUSE_BURNING);
       break;
     }
     case BubbleKind::Nest:

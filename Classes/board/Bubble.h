@@ -1,8 +1,9 @@
 #pragma once
 // Bubble: the sprite of everything on the board, in the launcher and in flight.
 // It carries its kind, colour (or variant), extra value and cell, plus the small
-// state of the kinds that animate or count down. The play scene owns the rules;
-// a bubble only knows how to look and animate.
+// state of the kinds that animate or count down. The play scene owns the rules
+// (its board model also keeps the match search's link counts); a bubble only
+// knows how to look and animate.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,8 +52,6 @@ class Bubble : public eng::Sprite {
   bool getChange() const { return change; }
   void setChange(bool c) { change = c; }
   const std::string& getImageName() const { return imageName; }
-  int getLinkCount() const { return linkCount; }
-  void setLinkCount(int n) { linkCount = n; }
 
   // The dual bubble's second colour, or a plain bubble's multiplier mark.
   void initExtra(int value);
@@ -77,7 +76,6 @@ class Bubble : public eng::Sprite {
   int bubbleColor = 0;
   int extra = ExtraMark::None;
   int bubbleType = 0;
-  int linkCount = 0;
   bool change = false;
   std::string imageName;
   int time = TIMER_START_COUNT;

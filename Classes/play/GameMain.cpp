@@ -295,8 +295,12 @@ void GameMain::placeBubble(Bubble* b, RowCol rc, int z) {
 }
 
 Bubble* GameMain::takeBubble(RowCol rc) {
-  Bubble* b = bubbleAt(rc);
   board.remove(rc);
+  return detachBubble(rc);
+}
+
+Bubble* GameMain::detachBubble(RowCol rc) {
+  Bubble* b = bubbleAt(rc);
   if (b) {
     grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = nullptr;
     b->setRowIndex(-1);

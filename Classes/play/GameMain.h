@@ -33,7 +33,6 @@ class Menu;
 class MenuItemImage;
 class Sprite;
 class TouchListener;
-class KeyListener;
 }  // namespace eng
 
 // The run's state.
@@ -128,8 +127,10 @@ class GameMain : public eng::Layer, public BubbleHost {
   void checkScore();
   void addScoreAnim();
   void checkCountForOnce(int n);
+  void showCombo();
   void checkLevel();
   void getRewardAnim(int variant, eng::Vec2 position);
+  void addCoinAnim(eng::Node* reward, int coins);
   void targetDone();
   int multiplier() const;
 
@@ -143,6 +144,8 @@ class GameMain : public eng::Layer, public BubbleHost {
   // ---- blasts (GameMainBlast.cpp)
   std::vector<RowCol> getShockList(RowCol centre);
   void shockBubbles(const std::vector<RowCol>& list, bool fromShot);
+  void shockAnim(Bubble* x, int distanceClass, eng::Vec2 direction);
+  void randShock();
   void explosionAnim(eng::Vec2 at);
   void laserAnim(const BoardRules::LaserShot& beam);
 
@@ -171,10 +174,6 @@ class GameMain : public eng::Layer, public BubbleHost {
 
   // ---- special bubbles, scrolling and the dead line
   // (GameMainBlast.cpp, GameMainReactive.cpp, GameMainScroll.cpp)
-  // One bubble's nudge of a ripple: out by a distance of its class, back to its cell.
-  void shockAnim(Bubble* b, int distanceClass, eng::Vec2 direction);
-  // The idle ripple around a random cell.
-  void randShock();
   // Shows one infection attempt of a virus (the dye sound, and the new virus if any).
   void infectBubble(const ReactiveRules::Infection& infection);
   // The viruses touching a plain bubble that is about to be popped leave with it.
@@ -200,6 +199,9 @@ class GameMain : public eng::Layer, public BubbleHost {
   void placeBubble(Bubble* b, RowCol rc, int z);
   // Takes the sprite of a cell off the board (model and grid); returns it.
   Bubble* takeBubble(RowCol rc);
+  // The same for a cell the board rules have already emptied (or refilled):
+  // only the sprite leaves the grid.
+  Bubble* detachBubble(RowCol rc);
   const BoardModel& boardModel() const { return board; }
 
   // ---- run state (public for the dialogs and tests that read the run)
@@ -286,7 +288,6 @@ class GameMain : public eng::Layer, public BubbleHost {
   BoardModel board;
   std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};
   eng::TouchListener* touchListener = nullptr;
-  eng::KeyListener* keyListener = nullptr;
 };
 
 // The scene that runs a play layer; its dump is the layer's.

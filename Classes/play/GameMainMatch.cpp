@@ -46,7 +46,7 @@ void GameMain::clearUpBubbles(const std::vector<RowCol>& list) {
   clearTotal = static_cast<float>(list.size());
   const BoardRules::ClearOutcome out = BoardRules::clearUpBubbles(board, list);
   for (const BoardRules::Removal& r : out.removals) {
-    Bubble* b = takeBubble(r.cell);
+    Bubble* b = detachBubble(r.cell);
     if (!b) continue;
     switch (r.way) {
       case BoardRules::RemovalWay::Explosion:

@@ -118,7 +118,7 @@ void GameMain::checkTimerAndVirus() {
   }
   for (const ReactiveRules::Infection& infection : o.infections) infectBubble(infection);
   if (o.exploded != NO_CELL) {
-    if (Bubble* timer = takeBubble(o.exploded)) timerBurst(timer);
+    if (Bubble* timer = detachBubble(o.exploded)) timerBurst(timer);
   }
 }
 
@@ -137,7 +137,7 @@ void GameMain::infectBubble(const ReactiveRules::Infection& infection) {
 
 void GameMain::removeVirus(RowCol cell) {
   for (const BoardRules::Removal& r : ReactiveRules::removeVirus(board, cell)) {
-    if (Bubble* v = takeBubble(r.cell)) removeBubbleAnim(v, false);
+    if (Bubble* v = detachBubble(r.cell)) removeBubbleAnim(v, false);
   }
 }
 
@@ -179,7 +179,7 @@ void GameMain::removeAirAnim(Bubble* b, bool inPlay) {
   removedCount += 1;
   fallCounter = 0;
   const ReactiveRules::FadedAway f = ReactiveRules::removeFadedBubble(board, rc);
-  takeBubble(rc);
+  detachBubble(rc);
   fallBubbles(f.falls, false);
   removedCount += static_cast<float>(f.falls.size());
   checkLevel();

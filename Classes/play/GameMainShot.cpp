@@ -107,14 +107,7 @@ void GameMain::shotBubble() {
 }
 
 void GameMain::popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel) {
-  // The flight already took it off the model, and a shot that took the key
-  // sits in its cell now: only the sprite leaves the grid.
-  Bubble* b = bubbleAt(popped.cell);
-  if (b) {
-    grid[static_cast<size_t>(popped.cell.row) * BOARD_COLS + popped.cell.col] = nullptr;
-    b->setRowIndex(-1);
-    b->setColumnIndex(-1);
-  }
+  Bubble* b = detachBubble(popped.cell);
   const bool fragile = isFragile(popped.bubble.kind);
   if (b) {
     if (fragile) {

@@ -18,6 +18,12 @@ run() {  # run SEED SCRIPT OUT
   "$bin" --headless --seed "$1" --level 6 --overlay "$work/overlay" --data-dir "$work/data" --script "$2" >"$3" 2>"$work/stderr.txt"
 }
 
+for bad in "--level 0" "--level x" "--level"; do
+  # shellcheck disable=SC2086
+  "$bin" $bad >/dev/null 2>&1
+  check "bad option '$bad' exits 2" test $? -eq 2
+done
+
 # The first launcher bubble depends on the seed only: find a seed that deals a plain colour.
 level "0|1,0|1,0|0,0|0,0|0,0|0,0|0,0|0,0|0"
 printf 'wait 2\ndump\n' >"$work/probe.txt"

@@ -43,8 +43,12 @@ TEST_F(PlayScene, DealsOnlyTheVisibleColours) {
     const std::vector<int> dealt = g->getNextColor();
     ASSERT_GE(dealt.size(), 2u);
     ASSERT_NE(dealt[0], BubbleKind::Dual) << "a dual bubble needs two visible colours";
-    if (dealt[0] == BubbleKind::Plain && dealt[1] <= 7) EXPECT_EQ(dealt[1], 3);
-    if (dealt[0] == BubbleKind::ColorChange) EXPECT_EQ(dealt[1], 3);
+    if (dealt[0] == BubbleKind::Plain && dealt[1] <= 7) {
+      EXPECT_EQ(dealt[1], 3);
+    }
+    if (dealt[0] == BubbleKind::ColorChange) {
+      EXPECT_EQ(dealt[1], 3);
+    }
   }
   // With nothing visible yet, every colour comes up.
   g->colorCount = 0;
