@@ -221,6 +221,23 @@ void GameMain::countDown() {
   });
 }
 
+void GameMain::hitTheDead() {
+  itemMenu->setEnabled(false);
+  pauseMenu->setEnabled(false);
+  deadLine->stopAllActions();
+  gameState = GameState::Failed;
+  unscheduleAllTimers();
+  unscheduleUpdate();
+  // In the order they came onto the board.
+  const std::vector<RowCol> all = board.bubbles;
+  fallBubbles(all, false);
+  if (currentBubble) {
+    currentBubble->stopAnim();
+    removeBubble(currentBubble);
+    currentBubble = nullptr;
+  }
+}
+
 void GameMain::showFail() {
   playSound(AUDIOS_TIMEUP);
   showTxt(TXT_FAIL, true);

@@ -185,7 +185,7 @@ void GameMain::removeAirAnim(Bubble* b, bool inPlay) {
   checkLevel();
 }
 
-// ---- the end of a run: the key and the loss --------------------------------------
+// ---- the key -------------------------------------------------------------------
 
 void GameMain::hitTheKey() {
   if (gameState == GameState::Won) return;
@@ -205,25 +205,6 @@ void GameMain::hitTheKey() {
     schedule("addScoreAnim", 0.01f, [this](float) { addScoreAnim(); });
   }
   scheduleOnce("gameOver", 2.5f, [this](float) { gameOver(); });
-}
-
-void GameMain::hitTheDead() {
-  setUntouchable();
-  itemMenu->setEnabled(false);
-  pauseMenu->setEnabled(false);
-  deadLine->stopAllActions();
-  deadLine->setOpacity(255);
-  deadLineWarning = false;
-  gameState = GameState::Failed;
-  unscheduleAllTimers();
-  unscheduleUpdate();
-  const std::vector<RowCol> all = ReactiveRules::hitTheDead(board);
-  if (currentBubble) {
-    currentBubble->stopAnim();
-    removeBubble(currentBubble);
-    currentBubble = nullptr;
-  }
-  fallBubbles(all, false);
 }
 
 // ---- signs -----------------------------------------------------------------------

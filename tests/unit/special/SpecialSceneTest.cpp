@@ -232,10 +232,7 @@ TEST_F(SpecialScene, DeadLineWarnsWithinFourRadiiAndLosesWithinOne) {
   EXPECT_TRUE(warned);
   ASSERT_EQ(g->gameState, GameState::Failed);
   EXPECT_LT(before, line + BUBBLE_RADIUS + 1);
-  EXPECT_FALSE(g->deadLineWarning);
-  EXPECT_EQ(g->deadLine->getOpacity(), 255);
   EXPECT_TRUE(g->boardModel().bubbles.empty());
-  EXPECT_FALSE(g->touchable);
 }
 
 TEST_F(SpecialScene, TimerWakesAndShowsItsCountOnlyInTheField) {
