@@ -27,6 +27,7 @@ bool isCoinOrBox(int kind, int variant) {
 }  // namespace
 
 void Bubble::setHost(BubbleHost* host) { gHost = host; }
+BubbleHost* Bubble::getHost() { return gHost; }
 
 Bubble* Bubble::create(const std::vector<int>& data) {
   auto* b = Node::make<Bubble>();

@@ -35,6 +35,7 @@ class Bubble : public eng::Sprite {
   static Bubble* create(const std::vector<int>& data);
   // The scene that receives nest growth and faded coins (nullptr: none).
   static void setHost(BubbleHost* host);
+  static BubbleHost* getHost();
 
   const char* className() const override { return "Bubble"; }
 

@@ -67,8 +67,9 @@ GameMain* GameMain::sharedGameMain() { return gShared; }
 GameMain::GameMain() = default;
 
 GameMain::~GameMain() {
+  // A newer play scene may already be in place while this one goes.
   if (gShared == this) gShared = nullptr;
-  Bubble::setHost(nullptr);
+  if (Bubble::getHost() == this) Bubble::setHost(nullptr);
 }
 
 bool GameMain::init() {
