@@ -153,11 +153,11 @@ TEST_F(SpecialScene, CreepMovesBubblesTopBarAndRiseTogether) {
 
 TEST_F(SpecialScene, FallSignDropsTheBoardTwoDiametersThenTheCreepGoesOn) {
   std::vector<std::string> rows = rowsOf(5, kBlueRow);
-  rows.push_back("0|2,0|2,0|2,0|2,7|2,0|2,0|2,0|2,0|2");
+  rows.push_back("6|1,0|2,0|2,0|2,7|2,0|2,0|2,0|2,0|2");
   writeLevel(6, "0,0,90000,6,1000", rows);
   GameMain* g = play(6);
   untilReady(g);
-  load(g, BubbleKind::Plain, BubbleColor::Red);
+  load(g, BubbleKind::Plain, BubbleColor::Green);
   tap(GetPosByRowAndCol(6, 4));
   float rise = fRise, bar = g->topBar->getPositionY();
   while (g->gameState == GameState::Flying) {
@@ -176,6 +176,10 @@ TEST_F(SpecialScene, FallSignDropsTheBoardTwoDiametersThenTheCreepGoesOn) {
   rise = fRise;
   steps(1);
   EXPECT_NEAR(fRise - rise, -0.165f, 1e-3);
+  // The row check after the shot dealt from what is on the board: the wood wall counts as red.
+  const std::array<int, 7> colors{BubbleColor::Red, BubbleColor::Blue, BubbleColor::Green, -1, -1, -1, -1};
+  EXPECT_EQ(g->colorList, colors);
+  EXPECT_EQ(g->colorCount, 3);
   steps(30);
   EXPECT_EQ(g->boardProblems(true), "");
 }
@@ -272,6 +276,30 @@ TEST_F(SpecialScene, CoinLeftAloneFadesAwayAndWhatHungFromItFallsUnscored) {
   EXPECT_EQ(g->score, 0);
   EXPECT_EQ(g->pendingScore, 0);
   EXPECT_EQ(g->boardModel().bubbles.size(), size_t{1});
+  EXPECT_EQ(g->boardProblems(true), "");
+}
+
+TEST_F(SpecialScene, NestInTheFieldBreedsEveryEightSeconds) {
+  writeLevel(6, "0,0,90000,2,1000",
+             {"0|0,0|0,0|0,0|0,5|1,0|0,0|0,0|0,0|0", "0|0,0|0,0|0,0|3,0|0,0|0,0|0,0|0,0|0"});
+  GameMain* g = play(6);
+  untilReady(g);
+  const int before = g->bubblesInPlay;
+  steps(60 * 7);
+  EXPECT_EQ(g->boardModel().bubbles.size(), size_t{2});
+  steps(60 * 2);
+  // Every empty neighbour of the nest holds a new plain bubble: (0,3), (0,5), (1,4).
+  for (RowCol rc : {RowCol{0, 3}, RowCol{0, 5}, RowCol{1, 4}}) {
+    SCOPED_TRACE(testing::Message() << rc.row << "," << rc.col);
+    ASSERT_NE(g->bubbleAt(rc), nullptr);
+    EXPECT_EQ(g->boardModel().at(rc)->kind, BubbleKind::Plain);
+  }
+  EXPECT_EQ(g->bubblesInPlay, before + 3);
+  EXPECT_EQ(g->boardProblems(true), "");
+  // It grows again; with no room left the next round adds nothing.
+  EXPECT_NE(g->bubbleAt({0, 4})->getChildByTag(Bubble::kTagMatrix), nullptr);
+  steps(60 * 8);
+  EXPECT_EQ(g->bubblesInPlay, before + 3);
   EXPECT_EQ(g->boardProblems(true), "");
 }
 
