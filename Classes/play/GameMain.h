@@ -176,8 +176,6 @@ class GameMain : public eng::Layer, public BubbleHost {
   // (GameMainBlast.cpp, GameMainReactive.cpp, GameMainScroll.cpp)
   // Shows one infection attempt of a virus (the dye sound, and the new virus if any).
   void infectBubble(const ReactiveRules::Infection& infection);
-  // The viruses touching a plain bubble that is about to be popped leave with it.
-  void removeVirus(RowCol cell);
   // The exploding timer's burst; the run is lost after it.
   void timerBurst(Bubble* timer);
   // Board bookkeeping: an empty text when every occupied cell of the model has

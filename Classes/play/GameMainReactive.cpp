@@ -135,12 +135,6 @@ void GameMain::infectBubble(const ReactiveRules::Infection& infection) {
   scheduleOnce(kSnapTimer, 0.4f, [this](float) { adjustAllBubble(); });
 }
 
-void GameMain::removeVirus(RowCol cell) {
-  for (const BoardRules::Removal& r : ReactiveRules::removeVirus(board, cell)) {
-    if (Bubble* v = detachBubble(r.cell)) removeBubbleAnim(v, false);
-  }
-}
-
 void GameMain::timerBurst(Bubble* timer) {
   timer->runAction(eng::sequence(
       eng::delay(0.3f), eng::callFunc([this, timer] {
