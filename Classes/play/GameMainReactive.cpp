@@ -1,12 +1,9 @@
 // The reactions of special bubbles. The board and reactive rules change the
 // model; the sprites follow here: splits and dyes, nests breeding, timers
-// counting down, viruses spreading, fading coins, the key, the signs and the
-// loss of the whole board.
+// counting down, viruses spreading, fading coins, the key and the signs.
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/Audio.h"
-#include "engine/nodes/Menu.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
