@@ -303,4 +303,23 @@ TEST_F(SpecialScene, NestInTheFieldBreedsEveryEightSeconds) {
   EXPECT_EQ(g->boardProblems(true), "");
 }
 
+TEST_F(SpecialScene, MatchNudgesTheBoardUpOnlyWhileItCreeps) {
+  for (const bool quickDrop : {false, true}) {
+    SCOPED_TRACE(quickDrop ? "during a quick drop" : "while creeping");
+    writeLevel(6, "0,0,90000,1,1000", {"0|1,0|1,0|2,0|2,0|2,0|2,0|2,0|2,0|2"});
+    GameMain* g = play(6);
+    untilReady(g);
+    load(g, BubbleKind::Plain, BubbleColor::Red);
+    if (quickDrop) g->dropForType(DropMode::Quick);
+    tap(GetPosByRowAndCol(1, 0));
+    for (int i = 0; i < 20 && g->gameState == GameState::Flying; ++i) steps(1);
+    ASSERT_EQ(g->clearCount, 3);
+    EXPECT_EQ(g->dropMode, quickDrop ? DropMode::Quick : DropMode::Creep);
+    EXPECT_EQ(g->riseMode, quickDrop ? RiseMode::Opening : RiseMode::Small);
+    const float rise = fRise;
+    steps(1);
+    EXPECT_EQ(fRise > rise, !quickDrop);
+  }
+}
+
 }  // namespace
