@@ -217,8 +217,8 @@ void GameMain::checkMark() {
         skull->setPosition(static_cast<float>(winSize_Width) / 2, static_cast<float>(winSize_Height) / 2);
         skull->setScale(0);
         addChild(skull, 14);
-        skull->runAction(eng::sequence(eng::scaleTo(1.0f, 3.0f), eng::spawn(eng::scaleTo(1.0f, 6.0f), eng::fadeOut(1.0f)),
-                                       eng::removeSelf()));
+        skull->runAction(eng::sequence(eng::scaleTo(1.0f, 3.0f),
+                                       eng::spawn(eng::scaleTo(1.0f, 6.0f), eng::fadeOut(1.0f)), eng::removeSelf()));
       }
       hitTheDead();
       break;

@@ -126,9 +126,8 @@ bool GameMain::isReachDeadLine() {
   }
   if (d.warning == ScrollRules::Warning::Start) {
     deadLineWarning = true;
-    deadLine->runAction(eng::tagged(
-        eng::repeatForever(eng::sequence(eng::fadeOut(0.5f), eng::fadeIn(0.5f), eng::callFunc([this] { playAlarm(); }))),
-        kTagBlink));
+    auto blink = eng::sequence(eng::fadeOut(0.5f), eng::fadeIn(0.5f), eng::callFunc([this] { playAlarm(); }));
+    deadLine->runAction(eng::tagged(eng::repeatForever(std::move(blink)), kTagBlink));
   } else if (d.warning == ScrollRules::Warning::Stop) {
     deadLineWarning = false;
     deadLine->stopActionByTag(kTagBlink);
