@@ -2,6 +2,8 @@
 // line. The scrolling rules say how far and when; here every movement moves
 // all board bubbles, the top bar and fRise together, so the cells stay where
 // the sprites are.
+#include <utility>
+
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
