@@ -51,6 +51,7 @@ class Bubble : public eng::Sprite {
   int getColumnIndex() const { return columnIndex; }
   int getTime() const { return time; }
   bool getChange() const { return change; }
+  void setChange(bool c) { change = c; }
   const std::string& getImageName() const { return imageName; }
 
   // The dual bubble's second colour, or a plain bubble's multiplier mark.

@@ -255,6 +255,16 @@ std::string GameMain::dumpState() const {
       first = false;
     }
   }
-  o << "]";
+  o << "],\"dropMode\":" << dropMode << ",\"riseMode\":" << riseMode
+    << ",\"deadLineWarning\":" << (deadLineWarning ? "true" : "false") << ",\"touchedSign\":" << touchedSign
+    << ",\"timers\":[";
+  first = true;
+  for (RowCol rc : board.bubbles) {
+    const BoardCell* c = board.at(rc);
+    if (c->kind != BubbleKind::Timer) continue;
+    o << (first ? "" : ",") << "[" << rc.row << "," << rc.col << "," << c->time << "]";
+    first = false;
+  }
+  o << "],\"boardOk\":" << (boardProblems(false).empty() ? "true" : "false");
   return o.str();
 }

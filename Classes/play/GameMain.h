@@ -25,6 +25,8 @@
 #include "play/ScoreRules.h"  // the run's model and states
 #include "engine/nodes/Node.h"
 #include "play/BoardRules.h"
+#include "play/ReactiveRules.h"
+#include "play/ScrollRules.h"
 
 namespace eng {
 class BitmapLabel;
@@ -133,6 +135,25 @@ class GameMain : public eng::Layer, public BubbleHost {
 
   // ---- pets (GameMainPets.cpp)
   void checkPets();
+
+  // ---- special bubbles, scrolling and the dead line
+  // (GameMainBlast.cpp, GameMainReactive.cpp, GameMainScroll.cpp)
+  // Shows one infection attempt of a virus (the dye sound, and the new virus if any).
+  void infectBubble(const ReactiveRules::Infection& infection);
+  // The exploding timer's burst; the run is lost after it.
+  void timerBurst(Bubble* timer);
+  // Board bookkeeping: an empty text when every occupied cell of the model has
+  // its sprite in the grid, every bubble of boardBubbles sits in its own cell
+  // (and, with positions, within a radius of the cell's centre), no cell or
+  // sprite is listed twice, and no sprite is in the grid outside the model.
+  std::string boardProblems(bool positions) const;
+  // Moves every board bubble, the top bar and fRise up by dy (down when negative).
+  void moveBoard(float dy);
+  // The scroll fields as the scrolling rules take them, and back.
+  ScrollState scrollState() const;
+  void keepScroll(const ScrollState& s);
+  float riseStep = 0, riseTotal = 0;  // the running rise: step per tick and its total
+  // ---- end of special bubbles, scrolling and the dead line
 
   // ---- the board: model and sprites, cell for cell
   Bubble* bubbleAt(RowCol rc) const;

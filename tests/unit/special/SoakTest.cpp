@@ -1,0 +1,90 @@
+// A soak run: dense levels of every special kind, played with many shots of
+// random aim and kind. After every frame the board's bookkeeping must hold
+// (each occupied cell has its sprite, each listed bubble sits in its own cell,
+// no cell or sprite twice), and after every landing the sprites must sit in
+// their cells.
+#include <random>
+
+#include "../play/PlayFixture.h"
+
+namespace {
+
+// One cell of a dense level: mostly plain colours, a quarter special kinds.
+std::string denseCell(std::mt19937& rnd, int colors) {
+  auto pick = [&rnd](int n) { return static_cast<int>(rnd() % static_cast<unsigned>(n)); };
+  const int color = 1 + pick(colors);
+  if (pick(4) != 0) return "0|" + std::to_string(color);
+  const std::string c = std::to_string(color);
+  const std::string other = std::to_string(color % colors + 1);
+  const std::string specials[] = {"1|" + c, "2|" + c, "3|" + c, "4|" + c + "|" + other, "5|1", "6|1", "6|2",
+                                  "6|3", "6|4", "7|1", "7|2", "7|3", "8|1", "8|2", "8|3", "9|1", "9|2", "9|3",
+                                  "11|1", "11|2", "11|3", "15|" + c, "16|" + c, "0|8", "0|9"};
+  return specials[pick(static_cast<int>(std::size(specials)))];
+}
+
+std::vector<std::string> denseLevel(unsigned seed, int rows, int colors) {
+  std::mt19937 rnd(seed);
+  std::vector<std::string> out;
+  for (int r = 0; r < rows; ++r) {
+    std::string row;
+    for (int c = 0; c < BOARD_COLS; ++c) row += (c ? "," : "") + denseCell(rnd, colors);
+    out.push_back(row);
+  }
+  return out;
+}
+
+class SpecialSoak : public PlayScene {};
+
+TEST_F(SpecialSoak, RandomShotsOverEverySpecialKindKeepTheBoardConsistent) {
+  struct Run {
+    int level;
+    int rows;
+    int colors;
+    unsigned seed;
+  };
+  const Run runs[] = {{7, 14, 4, 1}, {8, 24, 5, 2}, {9, 60, 3, 3}, {11, 40, 5, 4}, {12, 9, 3, 5}, {13, 70, 4, 6}};
+  const int kShotKinds[] = {BubbleKind::Plain, BubbleKind::Plain, BubbleKind::Plain, BubbleKind::Bomb,
+                            BubbleKind::ColorChange, BubbleKind::Steel, BubbleKind::Dual};
+  int landings = 0;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(testing::Message() << "level " << run.level << " rows " << run.rows);
+    writeLevel(run.level, "0,0,900000," + std::to_string(run.rows) + ",1000",
+               denseLevel(run.seed, run.rows, run.colors));
+    eng::Random::seed(run.seed);
+    std::mt19937 rnd(run.seed * 7919u);
+    GameMain* g = play(run.level);
+    for (int shot = 0; shot < 80; ++shot) {
+      SCOPED_TRACE(testing::Message() << "shot " << shot);
+      int wait = 0;
+      for (; wait < 900 && !(g->gameState == GameState::Ready && g->touchable && g->currentBubble); ++wait) {
+        steps(1);
+        ASSERT_EQ(g->boardProblems(false), "");
+        if (g->gameState == GameState::Won || g->gameState == GameState::Failed) break;
+      }
+      if (g->gameState == GameState::Won || g->gameState == GameState::Failed) break;
+      ASSERT_LT(wait, 900) << "the launcher never came back";
+      const int kind = kShotKinds[rnd() % std::size(kShotKinds)];
+      if (kind != BubbleKind::Plain) {
+        const int color = 1 + static_cast<int>(rnd() % static_cast<unsigned>(run.colors));
+        load(g, kind, color);
+        if (kind == BubbleKind::Dual) g->currentBubble->setExtra(color % run.colors + 1);
+      }
+      const float angle = (static_cast<float>(rnd() % 1161) / 10.0f - 58.0f) * 3.14159265f / 180.0f;
+      tap(g->launcherPoint + eng::Vec2{200 * std::sin(angle), 200 * std::cos(angle)});
+      for (int f = 0; f < 120 && g->gameState == GameState::Flying; ++f) {
+        steps(1);
+        ASSERT_EQ(g->boardProblems(false), "");
+      }
+      ++landings;
+      ASSERT_EQ(g->boardProblems(true), "") << "right after the landing";
+    }
+    // Let the run settle (falls, reactions, the end of a lost run).
+    for (int f = 0; f < 240; ++f) {
+      steps(1);
+      ASSERT_EQ(g->boardProblems(false), "");
+    }
+  }
+  EXPECT_GT(landings, 150);
+}
+
+}  // namespace
