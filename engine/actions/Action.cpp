@@ -38,70 +38,89 @@ namespace {
 
 // ---- movement
 
-class MoveAction : public IntervalAction {
+// Movement composes with whatever else moves the node meanwhile (a board scrolling
+// under a bubble that wobbles): each update applies the change since the last one
+// and keeps any outside shift.
+class Motion : public IntervalAction {
  public:
-  MoveAction(float d, Vec2 v, bool relative) : IntervalAction(d), v_(v), relative_(relative) {}
+  using IntervalAction::IntervalAction;
   void start(Node* t) override {
     IntervalAction::start(t);
-    from_ = t->getPosition();
+    from_ = last_ = t->getPosition();
+  }
+
+ protected:
+  void place(Vec2 offsetFromStart) {
+    Vec2 now = target_->getPosition();
+    from_ += now - last_;
+    last_ = from_ + offsetFromStart;
+    target_->setPosition(last_);
+  }
+  Vec2 from_, last_;
+};
+
+class MoveAction : public Motion {
+ public:
+  MoveAction(float d, Vec2 v, bool relative) : Motion(d), v_(v), relative_(relative) {}
+  void start(Node* t) override {
+    Motion::start(t);
     delta_ = relative_ ? v_ : v_ - from_;
   }
-  void update(float t) override { target_->setPosition(from_ + delta_ * t); }
+  void update(float t) override { place(delta_ * t); }
   ActionPtr clone() const override { return std::make_unique<MoveAction>(duration_, v_, relative_); }
 
  private:
-  Vec2 v_, from_, delta_;
+  Vec2 v_, delta_;
   bool relative_;
 };
 
-class JumpAction : public IntervalAction {
+class JumpAction : public Motion {
  public:
   JumpAction(float d, Vec2 v, float h, int n, bool relative)
-      : IntervalAction(d), v_(v), height_(h), jumps_(std::max(0, n)), relative_(relative) {}
+      : Motion(d), v_(v), height_(h), jumps_(std::max(0, n)), relative_(relative) {}
   void start(Node* t) override {
-    IntervalAction::start(t);
-    from_ = t->getPosition();
+    Motion::start(t);
     delta_ = relative_ ? v_ : v_ - from_;
   }
   void update(float t) override {
     float frac = std::fmod(t * jumps_, 1.0f);
     if (t >= 1.0f) frac = 0;
     float y = height_ * 4 * frac * (1 - frac);
-    target_->setPosition(from_.x + delta_.x * t, from_.y + delta_.y * t + y);
+    place({delta_.x * t, delta_.y * t + y});
   }
   ActionPtr clone() const override {
     return std::make_unique<JumpAction>(duration_, v_, height_, jumps_, relative_);
   }
 
  private:
-  Vec2 v_, from_, delta_;
+  Vec2 v_, delta_;
   float height_;
   int jumps_;
   bool relative_;
 };
 
-class BezierAction : public IntervalAction {
+class BezierAction : public Motion {
  public:
   BezierAction(float d, Vec2 c1, Vec2 c2, Vec2 e, bool relative)
-      : IntervalAction(d), c1_(c1), c2_(c2), end_(e), relative_(relative) {}
+      : Motion(d), c1_(c1), c2_(c2), end_(e), relative_(relative) {}
   void start(Node* t) override {
-    IntervalAction::start(t);
-    from_ = t->getPosition();
+    Motion::start(t);
+    start_ = from_;
   }
   void update(float t) override {
     // Relative control points are offsets from the start; absolute ones are positions.
-    Vec2 p0 = relative_ ? Vec2{} : from_;
+    Vec2 p0 = relative_ ? Vec2{} : start_;
     Vec2 p1 = c1_, p2 = c2_, p3 = end_;
     float u = 1 - t;
     Vec2 p = p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
-    target_->setPosition(relative_ ? from_ + p : p);
+    place(relative_ ? p : p - start_);
   }
   ActionPtr clone() const override {
     return std::make_unique<BezierAction>(duration_, c1_, c2_, end_, relative_);
   }
 
  private:
-  Vec2 c1_, c2_, end_, from_;
+  Vec2 c1_, c2_, end_, start_;
   bool relative_;
 };
 

@@ -266,3 +266,33 @@ TEST_F(ActionsTest, ACallbackThatPausesItsNodeHoldsTheRestUntilResumed) {
     n->removeFromParent();
   }
 }
+
+TEST_F(ActionsTest, MovementComposesWithOutsideMoves) {
+  // A bubble nudged by an action while the board under it scrolls ends up shifted by
+  // the scroll, not back where the nudge began.
+  struct Case {
+    const char* name;
+    std::function<ActionPtr()> make;
+    Vec2 end;  // without the outside move
+  };
+  const Case cases[] = {
+      {"moveBy", [] { return moveBy(0.5f, {10, 0}); }, {110, 100}},
+      {"moveTo", [] { return moveTo(0.5f, {150, 150}); }, {150, 150}},
+      {"jumpBy", [] { return jumpBy(0.5f, {0, 0}, 20, 1); }, {100, 100}},
+      {"bezierTo", [] { return bezierTo(0.5f, {100, 200}, {200, 200}, {200, 100}); }, {200, 100}},
+      {"there and back", [] { return sequence(moveBy(0.25f, {0, 8}), moveBy(0.25f, {0, -8})); }, {100, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* n = Node::create();
+    scene_->addChild(n);
+    n->setPosition(100, 100);
+    n->runAction(c.make());
+    for (int i = 0; i < 40; ++i) {
+      n->setPositionY(n->getPositionY() - 1);  // the scroll, one unit a step
+      steps(1);
+    }
+    EXPECT_NEAR(n->getPositionX(), c.end.x, 1e-3);
+    EXPECT_NEAR(n->getPositionY(), c.end.y - 40, 1e-3);
+  }
+}
