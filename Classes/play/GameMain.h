@@ -176,6 +176,11 @@ class GameMain : public eng::Layer, public BubbleHost {
   void countDown();
   void hitTheDead();
   void showFail();
+  // Until the pause and result dialogs exist: a veil that a tap or the back key
+  // lifts, and a moment later the next level after a win, the same one after a loss.
+  void showPauseStandIn();
+  void closePauseStandIn();
+  void showResultStandIn();
   void gameOver();
   void menuPause();
   void resume();

@@ -11,6 +11,8 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
+
+#include "screens/GameLoading.h"
 #include "shell/Globals.h"
 #include "shell/HostBridge.h"
 #include "shell/WordsContainer.h"
@@ -127,9 +129,10 @@ void GameMain::showFail() {
 
 void GameMain::gameOver() {
   eng::Audio::instance().stopAllEffects();
-  // The result dialog reads the outcome from here once it exists.
+  // The result dialog reads the outcome from here.
   outcome = gameState;
   eng::log("GameMain: level %d %s, score %d", run.level, outcome == GameState::Won ? "won" : "failed", score);
+  showResultStandIn();
 }
 
 // ---- pause ---------------------------------------------------------------------------
@@ -143,11 +146,12 @@ void GameMain::menuPause() {
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->pause();
   if (currentBubble) currentBubble->stopAnim();
   pauseAir(true);
-  // The pause dialog opens here once it exists.
+  showPauseStandIn();
 }
 
 void GameMain::resume() {
   if (!bIsPause) return;
+  closePauseStandIn();
   bIsPause = false;
   pauseAir(false);
   eng::Node::resume();
@@ -219,8 +223,8 @@ void GameMain::onExit() {
 void GameMain::exitGame() {
   cleanAll();
   currScene = 1;
-  // The loading scene takes over here (on to the level map) once it exists.
-  eng::Director::instance().replaceScene(eng::Scene::create());
+  // The loading scene takes over, on to the level map.
+  eng::Director::instance().replaceScene(GameLoading::create());
 }
 
 void GameMain::nextLevel() {

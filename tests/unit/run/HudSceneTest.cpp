@@ -153,11 +153,12 @@ TEST_F(HudScene, LeavingReplacesTheSceneAndNextLevelMovesTheMapOn) {
     untilReady(g);
     if (next) g->nextLevel();
     else g->exitGame();
-    steps(2);
+    steps(1);  // the loading scene takes over; on its first frame it moves on
     EXPECT_EQ(currScene, 1);
     EXPECT_EQ(nLevelState, next ? 1 : 0);
-    EXPECT_STRNE(eng::Director::instance().runningScene()->className(), "GameMain");
+    EXPECT_STREQ(eng::Director::instance().runningScene()->className(), "GameLoading");
     EXPECT_EQ(GameMain::sharedGameMain(), nullptr);
+    eng::Director::instance().reset();  // the loading scene would open a level of its own
   }
   currScene = 0;
   nLevelState = 0;

@@ -91,7 +91,8 @@ TEST_F(RunScene, ShotLimitCountsEachLoadAndFailsATenthOfASecondAfterTheLast) {
     steps(30);
     EXPECT_EQ(g->gameState, c.endState);
     EXPECT_EQ(played("audios/timeUp.ogg"), c.endState == GameState::Failed);
-    steps(400);
+    // Until the outcome is recorded (a moment later the scene moves on).
+    for (int i = 0; i < 400 && g->outcome == -1; ++i) steps(1);
     EXPECT_EQ(g->gameState, c.endState);
     EXPECT_EQ(g->outcome, c.endState);
   }
@@ -134,7 +135,7 @@ TEST_F(RunScene, PauseStopsTheClockUntilResumedAndTheTimeRunsOut) {
     EXPECT_EQ(g->gameState, GameState::Failed);
     EXPECT_TRUE(played("audios/timeUp.ogg"));
     EXPECT_EQ(g->outcome, -1);  // the board is still falling
-    steps(400);
+    for (int i = 0; i < 400 && g->outcome == -1; ++i) steps(1);
     EXPECT_EQ(g->outcome, GameState::Failed);
   }
 }
