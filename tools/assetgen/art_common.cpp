@@ -483,6 +483,13 @@ void drawLock(cairo_t* cr, double cx, double cy, double s) {
   cairo_restore(cr);
 }
 
+void drawBubbleHeap(cairo_t* cr, double size) {
+  double k = size / 44.0;
+  glossyBall(cr, 16 * k, 26 * k, 13 * k, bubbleColor(2).base);
+  glossyBall(cr, 28 * k, 26 * k, 13 * k, bubbleColor(1).base);
+  glossyBall(cr, 22 * k, 16 * k, 13 * k, bubbleColor(7).base);
+}
+
 void drawClock(cairo_t* cr, double cx, double cy, double r) {
   cairo_save(cr);
   glossyBall(cr, cx, cy, r, rgb255(240, 240, 250));

@@ -109,6 +109,8 @@ void drawFireball(cairo_t* cr, double cx, double cy, double r);
 void drawWaveIcon(cairo_t* cr, double cx, double cy, double r);
 void drawLock(cairo_t* cr, double cx, double cy, double size);
 void drawClock(cairo_t* cr, double cx, double cy, double r);
+// Three bubbles in a heap, the sign of a shot limit, filling a size x size square.
+void drawBubbleHeap(cairo_t* cr, double size);
 void drawChest(cairo_t* cr, double cx, double cy, double size);
 void drawKey(cairo_t* cr, double cx, double cy, double size, double angle = 0);
 

@@ -247,10 +247,7 @@ void items(Out& out) {
   }
   {
     Canvas c(44, 44);
-    cairo_t* cr = c.cr();
-    glossyBall(cr, 16, 26, 13, bubbleColor(2).base);
-    glossyBall(cr, 28, 26, 13, bubbleColor(1).base);
-    glossyBall(cr, 22, 16, 13, bubbleColor(7).base);
+    drawBubbleHeap(c.cr(), 44);
     out.png("GameMain/GameMain_Limit_Bubble.png", c);
   }
   {

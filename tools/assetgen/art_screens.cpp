@@ -200,10 +200,7 @@ void levelInfoPieces(Out& out) {
   }
   {
     Canvas c(40, 40);
-    cairo_t* cr = c.cr();
-    glossyBall(cr, 14, 24, 12, bubbleColor(2).base);
-    glossyBall(cr, 26, 24, 12, bubbleColor(1).base);
-    glossyBall(cr, 20, 14, 12, bubbleColor(7).base);
+    drawBubbleHeap(c.cr(), 40);
     out.png("Level_Info/LevelInfo_Limit_Bubble.png", c);
   }
   {
