@@ -81,7 +81,6 @@ void Director::drawFrame(Renderer& renderer) {
   ctx.renderer = &renderer;
   renderer.clear({0, 0, 0, 255});
   if (running_) running_->visit(ctx, designToFrame(), 255);
-  drawCalls_ = ctx.drawCalls;
 }
 
 void Director::reset() {

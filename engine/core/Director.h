@@ -22,7 +22,6 @@ class Director {
   void setDesignResolution(float width, float height);
   Size designSize() const { return design_; }
   Size visibleSize() const { return design_; }
-  Vec2 visibleOrigin() const { return {}; }
   // Output pixels per design unit, and where the design area sits in the frame.
   float viewScale() const { return scale_; }
   Rect viewport() const { return viewport_; }
@@ -54,7 +53,6 @@ class Director {
   bool hasEnded() const { return ended_; }
   long long frameCount() const { return frames_; }
   double gameTime() const { return frames_ * static_cast<double>(kStep); }
-  size_t lastDrawCalls() const { return drawCalls_; }
 
   // Tears everything down (tests, shutdown).
   void reset();
@@ -71,7 +69,6 @@ class Director {
   bool paused_ = false;
   bool ended_ = false;
   long long frames_ = 0;
-  size_t drawCalls_ = 0;
 };
 
 }  // namespace eng

@@ -181,7 +181,6 @@ void ClippingNode::visitInverted(RenderContext& ctx, const Affine& parentWorld, 
   q.corners[2] = {fw, 0};
   q.corners[3] = {0, 0};
   r.drawQuad(q);
-  ctx.drawCalls += 2;
 }
 
 }  // namespace eng

@@ -11,7 +11,6 @@ void RenderContext::fillRect(const Affine& world, Rect r, Color4B color) {
   std::vector<Vertex> v = {{p0, {}, color}, {p1, {}, color}, {p2, {}, color},
                            {p0, {}, color}, {p2, {}, color}, {p3, {}, color}};
   renderer->drawTriangles(nullptr, v, BlendMode::Alpha);
-  ++drawCalls;
 }
 
 void RenderContext::drawImage(const Affine& world, const Texture* tex, Rect src, bool rotatedSource,
@@ -31,7 +30,6 @@ void RenderContext::drawImage(const Affine& world, const Texture* tex, Rect src,
   q.corners[2] = world.apply({x1, y1});
   q.corners[3] = world.apply({x0, y1});
   renderer->drawQuad(q);
-  ++drawCalls;
 }
 
 void RenderContext::drawTriangles(const Affine& world, const Texture* tex, std::vector<Vertex> vertices,
@@ -39,7 +37,6 @@ void RenderContext::drawTriangles(const Affine& world, const Texture* tex, std::
   if (!drawing || vertices.empty()) return;
   for (auto& v : vertices) v.pos = world.apply(v.pos);
   renderer->drawTriangles(tex, vertices, blend);
-  ++drawCalls;
 }
 
 }  // namespace eng

@@ -10,8 +10,6 @@ struct RenderContext {
   Renderer* renderer = nullptr;
   // Draws nothing when false (the null renderer): nodes may skip building geometry.
   bool drawing = true;
-  // Counts quads and triangle batches, for benchmarks.
-  size_t drawCalls = 0;
 
   // A solid rectangle given in content space.
   void fillRect(const Affine& world, Rect r, Color4B color);
