@@ -41,8 +41,8 @@ sed -i "s|WORK|$work|g" "$work/script.txt"
   >"$work/dump.txt" 2>"$work/game.log" &
 game=$!
 
-# Click the play button (design point 240, 355 of the 480 x 852 design area) once it
-# has slid in: the window is 540 x 960, scale 1.125.
+# The play button sits at design point (240, 355) of the 480 x 852 design area: in the
+# 540 x 960 window (scale 1.125) that is pixel (270, 560).
 win=""
 for _ in $(seq 100); do
   win=$(xdotool search --name '^Coralune$' 2>/dev/null | head -n 1)
@@ -50,7 +50,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 check "the window opened" test -n "$win"
-sleep 3.2
+# Click once the first dump is out: the title has slid in by then, whatever the
+# machine's load does to the pace of the game.
+for _ in $(seq 300); do
+  [[ -s "$work/dump.txt" ]] && break
+  sleep 0.05
+done
 if [[ -n "$win" ]]; then
   xdotool mousemove --window "$win" 270 560 click 1
 fi
