@@ -46,6 +46,8 @@ void GameMain::showResultStandIn() {
   // and a loss back to the same one, both through the loading scene.
   eng::Node* host = getParent() ? getParent() : this;
   const bool won = outcome == GameState::Won;
+  // What the result dialog of a win pays and keeps: the stars' coins, the best score.
+  if (won) ScoreRules::storeWinReward(run.level, currStar, score);
   host->scheduleOnce("resultStandIn", kResultPause, [this, won](float) {
     if (won) nextLevel();
     else exitGame();
