@@ -212,7 +212,6 @@ class GameMain : public eng::Layer, public BubbleHost {
   void checkLimitReward();
   void checkStar();
   void setData();
-  int multiplier() const;
 
   void initTxt();
   void updateTxt();

@@ -82,23 +82,12 @@ void GameMain::showScoreNumber(eng::Vec2 at, int points, float scale, float wait
 }
 
 void GameMain::removeBubbleAnim(Bubble* b, bool isMatch) {
-  addTime(b);
   const int kind = b->getBubbleType();
-  if (kind != BubbleKind::Virus) clearCounter += 1;
-  const float k = clearCounter;
-  const int m = multiplier();
-  int points;
-  float wait;
-  float fade;
-  if (isMatch) {
-    points = std::max(static_cast<int>((k - 2) * 100), 100) * m;
-    wait = clearTotal > 0 ? (0.5f / clearTotal) * k : 0;
-    fade = 0.25f;
-  } else {
-    points = static_cast<int>(k * 100 * static_cast<float>(m));
-    wait = 0;
-    fade = 0.05f;
-  }
+  const ScoreRules::RemovalScore r = ScoreRules::scoreRemoval(run, kind, b->getExtra(), isMatch, clearTotal);
+  if (r.timeAdded) showLimit(limitLeft);
+  const int points = r.points;
+  float wait = r.delay;
+  float fade = isMatch ? 0.25f : 0.05f;
   const eng::Vec2 at = b->getPosition();
   if (kind == BubbleKind::Sign) {
     auto* flower = eng::ParticleFlower::create();
@@ -112,16 +101,10 @@ void GameMain::removeBubbleAnim(Bubble* b, bool isMatch) {
     flower->setPosition(at);
     addChild(flower, 2);
     fade = 0.05f;
-    wait = 0;
-  } else if (kind == BubbleKind::Virus) {
-    points = 0;
-    wait = 0.25f;
   }
-  if (isBlastKind(kind) || kind == BubbleKind::Sign) points = 0;
 
   b->runAction(eng::sequence(eng::delay(wait), eng::callFunc([this] { burst(); }), eng::fadeOut(fade),
                              eng::callFunc([this, b] { removeBubble(b); })));
-  pendingScore += points;
   if (points >= 1) {
     showScoreNumber(at, points, 0.23f, wait, 1.0f, 0.5f);
     if (auto* sparks = eng::ParticleSystem::create(BURST_PLIST)) {
@@ -155,15 +138,12 @@ void GameMain::fallBubbles(const std::vector<RowCol>& list, bool scored) {
 }
 
 void GameMain::fallBubbleAnim(Bubble* b, bool scored) {
-  const float wait = fallTotal > 0 ? (0.5f / fallTotal) * fallCounter : 0;
+  const ScoreRules::RemovalScore r = ScoreRules::scoreFall(run, b->getBubbleType(), scored, fallTotal);
+  const float wait = r.delay;
   b->runAction(eng::sequence(eng::delay(wait),
                              eng::spawn(eng::jumpBy(0.5f, {0, 0}, 20 * SCALE_FACTOR, 1), eng::fadeOut(0.5f)),
                              eng::callFunc([this] { burst(); }), eng::callFunc([this, b] { removeBubble(b); })));
-  fallCounter += 1;
-  if (!scored) return;
-  const int points = static_cast<int>(fallCounter * 100 * static_cast<float>(multiplier()));
-  pendingScore += points;
-  showScoreNumber(b->getPosition(), points, 0.24f, wait, 0.75f, 0.75f);
+  if (r.points > 0) showScoreNumber(b->getPosition(), r.points, 0.24f, wait, 0.75f, 0.75f);
 }
 
 void GameMain::fallFullScreenAnim(Bubble* b) {

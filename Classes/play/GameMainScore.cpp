@@ -34,8 +34,6 @@ eng::CharMapLabel* scoreDigits(const std::string& text) {
 
 }  // namespace
 
-int GameMain::multiplier() const { return ScoreRules::multiplier(run); }
-
 void GameMain::addRate(const BoardCell& bubble) { ScoreRules::addRate(run, bubble.kind, bubble.extra); }
 
 void GameMain::addTime(const Bubble* b) {
