@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/input/Input.h"
 #include "engine/nodes/Node.h"
@@ -8,6 +9,12 @@
 #include "engine/video/Renderer.h"
 
 namespace eng {
+
+namespace {
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
 
 Director& Director::instance() {
   static Director d;
@@ -76,9 +83,46 @@ void Director::step() {
   Node::destroyOrphans();
 }
 
+void Director::setClock(Clock clock) {
+  clock_ = std::move(clock);
+  clockStarted_ = false;
+  pending_ = 0;
+}
+
+int Director::advanceRealTime(const std::function<bool()>& beforeStep) {
+  double now = readClock();
+  if (!clockStarted_) {
+    clockStarted_ = true;
+    lastTime_ = now;
+    pending_ = 0;
+    return 0;
+  }
+  pending_ += std::max(0.0, now - lastTime_);
+  lastTime_ = now;
+  const double stepLen = kStepSeconds;
+  pending_ = std::min(pending_, kMaxCatchUpSteps * stepLen);
+  int taken = 0;
+  // A hair of tolerance for the clock's rounding: sixty sixtieths make a second.
+  constexpr double kSlack = 1e-9;
+  while (pending_ + kSlack >= stepLen && !ended_) {
+    bool paused = paused_;
+    if (beforeStep && !beforeStep()) break;
+    pending_ = std::max(0.0, pending_ - stepLen);
+    if (!paused) step();
+    ++taken;
+  }
+  return taken;
+}
+
+double Director::readClock() const { return clock_ ? clock_() : steadySeconds(); }
+
+double Director::timeToNextStep() const {
+  double since = clockStarted_ ? std::max(0.0, readClock() - lastTime_) : 0.0;
+  return std::max(0.0, kStepSeconds - pending_ - since);
+}
+
 void Director::drawFrame(Renderer& renderer) {
-  RenderContext ctx;
-  ctx.renderer = &renderer;
+  RenderContext ctx(renderer);
   renderer.clear({0, 0, 0, 255});
   if (running_) running_->visit(ctx, designToFrame(), 255);
 }
@@ -93,6 +137,9 @@ void Director::reset() {
   paused_ = false;
   ended_ = false;
   frames_ = 0;
+  clock_ = nullptr;
+  clockStarted_ = false;
+  pending_ = 0;
 }
 
 }  // namespace eng

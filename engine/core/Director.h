@@ -1,5 +1,6 @@
 #pragma once
 // Runs one scene at a time, advances game time in fixed steps and draws frames.
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -12,7 +13,14 @@ class Renderer;
 
 class Director {
  public:
-  static constexpr float kStep = 1.0f / 60.0f;
+  // One step of game time; the same in seconds of real time, unrounded.
+  static constexpr double kStepSeconds = 1.0 / 60.0;
+  static constexpr float kStep = static_cast<float>(kStepSeconds);
+  // After a stall (a slow frame, a debugger) real time is made up by at most this many
+  // steps at once; the rest of the stall is dropped rather than replayed in a burst.
+  static constexpr int kMaxCatchUpSteps = 5;
+  // Seconds on a monotonic clock.
+  using Clock = std::function<double()>;
 
   static Director& instance();
 
@@ -44,6 +52,18 @@ class Director {
   // then a pending scene replacement, then destruction of detached nodes.
   void step();
   void drawFrame(Renderer& renderer);
+  // ---- real time (window hosts; headless hosts call step() themselves)
+  // The clock real time is read from (steady_clock unless a test injects another).
+  void setClock(Clock clock);
+  // Takes as many steps as the real time since the previous call calls for, carrying
+  // the remainder to the next call and capped at kMaxCatchUpSteps. The first call only
+  // starts the count. `beforeStep` runs before each step, also while paused (scripted
+  // input goes on in the background; a director it resumes steps from the next one on);
+  // returning false stops the catch-up there.
+  // Returns the steps counted (taken or, while paused, skipped).
+  int advanceRealTime(const std::function<bool()>& beforeStep = nullptr);
+  // Real time left, from now, until the next step is due.
+  double timeToNextStep() const;
   // Background and foreground: a paused director takes no steps.
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
@@ -60,6 +80,7 @@ class Director {
  private:
   void applyPendingScene();
   void refit();
+  double readClock() const;
   Size frame_{480, 720};
   Size design_{480, 720};
   float scale_ = 1;
@@ -69,6 +90,10 @@ class Director {
   bool paused_ = false;
   bool ended_ = false;
   long long frames_ = 0;
+  Clock clock_;
+  bool clockStarted_ = false;
+  double lastTime_ = 0;
+  double pending_ = 0;  // real time not yet made up by steps
 };
 
 }  // namespace eng

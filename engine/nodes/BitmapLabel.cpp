@@ -337,7 +337,7 @@ void BitmapLabel::relayout() {
 }
 
 void BitmapLabel::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  if (!ctx.drawing) return;
+  if (!ctx.drawing()) return;
   Color4B tint{color_.r, color_.g, color_.b, opacity};
   for (const auto& p : layout_.glyphs) {
     const BitmapGlyph& g = *p.glyph;

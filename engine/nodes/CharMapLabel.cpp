@@ -54,7 +54,7 @@ void CharMapLabel::relayout() {
 }
 
 void CharMapLabel::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  if (!ctx.drawing || !texture_) return;
+  if (!ctx.drawing() || !texture_) return;
   Color4B tint{color_.r, color_.g, color_.b, opacity};
   float w = static_cast<float>(cellW_), h = static_cast<float>(cellH_);
   for (size_t i = 0; i < cells_.size(); ++i) {

@@ -13,42 +13,6 @@ namespace eng {
 
 namespace {
 
-// Clip rectangles in output pixels of the clipping nodes being drawn, innermost last.
-std::vector<Rect>& clipStack() {
-  static std::vector<Rect> s;
-  return s;
-}
-
-void applyClip(Renderer& r) {
-  if (clipStack().empty()) r.setClip(nullptr);
-  else r.setClip(&clipStack().back());
-}
-
-// Narrows the clip to `pixels` (whole pixels) for its lifetime; empty() when nothing is left.
-class ClipScope {
- public:
-  ClipScope(Renderer& r, float x0, float y0, float x1, float y1) : r_(r) {
-    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
-    if (!clipStack().empty()) {
-      const Rect& outer = clipStack().back();
-      x0 = std::max(x0, outer.minX());
-      y0 = std::max(y0, outer.minY());
-      x1 = std::min(x1, outer.maxX());
-      y1 = std::min(y1, outer.maxY());
-    }
-    clipStack().push_back({x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)});
-    applyClip(r_);
-  }
-  ~ClipScope() {
-    clipStack().pop_back();
-    applyClip(r_);
-  }
-  bool empty() const { return clipStack().back().size.width <= 0 || clipStack().back().size.height <= 0; }
-
- private:
-  Renderer& r_;
-};
-
 // The stencil's shapes as triangles in output pixels.
 void collectStencil(const Node* n, const Affine& parentWorld, float threshold, std::vector<Vertex>& out) {
   if (!n->isVisible()) return;
@@ -70,15 +34,16 @@ void collectStencil(const Node* n, const Affine& parentWorld, float threshold, s
   for (const Node* c : n->getChildren()) collectStencil(c, world, threshold, out);
 }
 
-void boundsOf(const Vec2* pts, size_t n, float& x0, float& y0, float& x1, float& y1) {
-  x0 = x1 = pts[0].x;
-  y0 = y1 = pts[0].y;
+// The axis-aligned bounds of some points.
+Rect boundsOf(const Vec2* pts, size_t n) {
+  float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
   for (size_t i = 1; i < n; ++i) {
     x0 = std::min(x0, pts[i].x);
     x1 = std::max(x1, pts[i].x);
     y0 = std::min(y0, pts[i].y);
     y1 = std::max(y1, pts[i].y);
   }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -117,15 +82,12 @@ void ClippingNode::onExit() {
 }
 
 void ClippingNode::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOpacity) {
-  if (!visible_ || !ctx.drawing || !ctx.renderer) return;
+  if (!visible_ || !ctx.drawing()) return;
   Affine world = parentWorld * nodeToParent();
-  Renderer& r = *ctx.renderer;
   if (hasRect_) {
     Vec2 c[4] = {world.apply({rect_.minX(), rect_.minY()}), world.apply({rect_.maxX(), rect_.minY()}),
                  world.apply({rect_.maxX(), rect_.maxY()}), world.apply({rect_.minX(), rect_.maxY()})};
-    float x0, y0, x1, y1;
-    boundsOf(c, 4, x0, y0, x1, y1);
-    ClipScope clip(r, x0, y0, x1, y1);
+    RenderContext::ClipScope clip(ctx, boundsOf(c, 4));
     if (!clip.empty()) Node::visit(ctx, parentWorld, parentOpacity);
     return;
   }
@@ -144,15 +106,13 @@ void ClippingNode::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t 
   std::vector<Vec2> pts;
   pts.reserve(shapes.size());
   for (const Vertex& v : shapes) pts.push_back(v.pos);
-  float x0, y0, x1, y1;
-  boundsOf(pts.data(), pts.size(), x0, y0, x1, y1);
-  ClipScope clip(r, x0, y0, x1, y1);
+  RenderContext::ClipScope clip(ctx, boundsOf(pts.data(), pts.size()));
   if (!clip.empty()) Node::visit(ctx, parentWorld, parentOpacity);
 }
 
 void ClippingNode::visitInverted(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOpacity,
                                  std::vector<Vertex> holes) {
-  Renderer& r = *ctx.renderer;
+  Renderer& r = ctx.renderer();
   int w = r.outputWidth(), h = r.outputHeight();
   if (!target_ || targetRenderer_ != &r || target_->width() != w || target_->height() != h) {
     target_ = r.createTarget(w, h);
@@ -165,13 +125,13 @@ void ClippingNode::visitInverted(RenderContext& ctx, const Affine& parentWorld, 
   }
   // Switching targets may reset the clip rectangle: set it again on both sides.
   r.pushTarget(target_.get());
-  applyClip(r);
+  ctx.reapplyClip();
   r.clear({0, 0, 0, 0});
   Node::visit(ctx, parentWorld, parentOpacity);
   // Replacing (not blending) with clear pixels leaves holes that show what lies beneath.
   r.drawTriangles(nullptr, holes, BlendMode::None);
   r.popTarget();
-  applyClip(r);
+  ctx.reapplyClip();
   Renderer::Quad q;
   q.texture = target_.get();
   q.src = {0, 0, static_cast<float>(w), static_cast<float>(h)};

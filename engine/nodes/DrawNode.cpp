@@ -121,7 +121,7 @@ void DrawNode::drawSegment(Vec2 a, Vec2 b, float radius, Color4F color) {
 }
 
 void DrawNode::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  if (!ctx.drawing || triangles_.empty()) return;
+  if (!ctx.drawing() || triangles_.empty()) return;
   std::vector<Vertex> v = triangles_;
   if (opacity < 255)
     for (auto& x : v) x.color.a = static_cast<uint8_t>((x.color.a * opacity + 127) / 255);

@@ -19,7 +19,7 @@ class Scene;
 class TouchListener;
 class KeyListener;
 
-struct RenderContext;
+class RenderContext;
 
 class Node {
  public:

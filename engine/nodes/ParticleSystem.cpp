@@ -381,7 +381,7 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  if (!ctx.drawing || !texture_ || particles_.empty()) return;
+  if (!ctx.drawing() || !texture_ || particles_.empty()) return;
   float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
   if (tw <= 0 || th <= 0) return;
   Rect src{0, 0, tw, th};

@@ -59,7 +59,7 @@ Rect ProgressTimer::shownRect() const {
 }
 
 void ProgressTimer::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  if (!ctx.drawing || !frame_.texture) return;
+  if (!ctx.drawing() || !frame_.texture) return;
   // The picture's trimmed rectangle within the source area (content space, y up).
   float pw = frame_.rect.size.width, ph = frame_.rect.size.height;
   float px = (frame_.sourceSize.width - pw) / 2 + frame_.offset.x;

@@ -54,7 +54,7 @@ void Scale9Sprite::setCapInsets(CapInsets in) {
 void Scale9Sprite::setContentSize(Size s) { Node::setContentSize({std::max(0.0f, s.width), std::max(0.0f, s.height)}); }
 
 void Scale9Sprite::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  if (!ctx.drawing || !texture_) return;
+  if (!ctx.drawing() || !texture_) return;
   float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
   // Source columns and rows in image pixels (rows top-down), destination in content space (bottom-up).
   float sx[4] = {0, insets_.left, tw - insets_.right, tw};

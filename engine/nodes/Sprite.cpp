@@ -69,7 +69,7 @@ void Sprite::setSpriteFrame(const SpriteFrame& frame) {
 }
 
 void Sprite::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  if (!frame_.texture || !ctx.drawing) return;
+  if (!frame_.texture || !ctx.drawing()) return;
   float w = frame_.rect.size.width, h = frame_.rect.size.height;
   // A trimmed frame sits inside its source rectangle, shifted by its offset.
   float x = (frame_.sourceSize.width - w) / 2 + frame_.offset.x;

@@ -238,25 +238,204 @@ bool scriptTakesScreenshots(const std::vector<ScriptCommand>& cmds) {
   return false;
 }
 
+// Reads and parses the script file, if any. Returns -1 to go on, else the exit status.
+int loadScript(const Options& opt, std::vector<ScriptCommand>& commands) {
+  if (opt.script.empty()) return -1;
+  std::ifstream in(opt.script, std::ios::binary);
+  if (!in) return fail("cannot read script " + opt.script);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  int line = 0;
+  std::string err;
+  if (!parseScript(ss.str(), commands, line, err)) {
+    std::fprintf(stderr, "coralune: %s:%d: %s\n", opt.script.c_str(), line, err.c_str());
+    return 2;
+  }
+  return -1;
+}
+
+// The display side of the process: a window (none headless) and what draws.
+struct Display {
+  SDL_Window* window = nullptr;
+  std::unique_ptr<eng::Renderer> renderer;
+};
+
+// Starts SDL and makes the renderer; false (with a message) when that fails.
+bool openDisplay(const Options& opt, bool screenshots, Display& d) {
+  if (opt.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "coralune: cannot start SDL: %s\n", SDL_GetError());
+    return false;
+  }
+  if (opt.headless) {
+    d.renderer = screenshots ? eng::createSoftwareRenderer(opt.width, opt.height)
+                             : eng::createNullRenderer(opt.width, opt.height);
+  } else {
+    d.window = SDL_CreateWindow("Coralune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d.window) {
+      std::fprintf(stderr, "coralune: cannot open a window: %s\n", SDL_GetError());
+      return false;
+    }
+    d.renderer = eng::createWindowRenderer(d.window, true);
+  }
+  if (!d.renderer) {
+    std::fprintf(stderr, "coralune: no renderer\n");
+    return false;
+  }
+  return true;
+}
+
+void closeDisplay(Display& d) {
+  d.renderer.reset();
+  if (d.window) SDL_DestroyWindow(d.window);
+  d.window = nullptr;
+  SDL_Quit();
+}
+
+// Turns the window system's events into the phone's: the mouse and fingers are the
+// touch, Esc and Backspace the back key, losing focus the app going to the background.
+class WindowInput {
+ public:
+  WindowInput(SDL_Window* window, eng::Renderer& renderer) : window_(window), renderer_(renderer) { refit(); }
+  bool quitAsked() const { return quit_; }
+
+  void pump() {
+    auto& in = eng::InputDispatcher::instance();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (isMouse(e.button.button, e.button.which)) in.touchBegan(toDesign(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+            in.touchMoved(toDesign(e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (isMouse(e.button.button, e.button.which)) in.touchEnded(toDesign(e.button.x, e.button.y));
+          break;
+        case SDL_FINGERDOWN: in.touchBegan(fingerToDesign(e.tfinger)); break;
+        case SDL_FINGERMOTION: in.touchMoved(fingerToDesign(e.tfinger)); break;
+        case SDL_FINGERUP: in.touchEnded(fingerToDesign(e.tfinger)); break;
+        case SDL_KEYDOWN:
+          if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                                e.key.keysym.sym == SDLK_AC_BACK))
+            in.backKey();
+          break;
+        case SDL_WINDOWEVENT: windowEvent(e.window.event); break;
+      }
+    }
+  }
+
+ private:
+  // The left button of a real mouse (SDL also reports touches as a mouse).
+  static bool isMouse(Uint8 button, Uint32 which) { return button == SDL_BUTTON_LEFT && which != SDL_TOUCH_MOUSEID; }
+
+  void windowEvent(Uint8 event) {
+    switch (event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED: refit(); break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (!background_) {
+          background_ = true;
+          appEnterBackground();
+        }
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (background_) {
+          background_ = false;
+          appEnterForeground();
+        }
+        break;
+    }
+  }
+
+  // Window points and output pixels differ on high-density screens.
+  void refit() {
+    int ww, wh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    int ow = renderer_.outputWidth(), oh = renderer_.outputHeight();
+    scaleX_ = ww ? static_cast<float>(ow) / ww : 1;
+    scaleY_ = wh ? static_cast<float>(oh) / wh : 1;
+    eng::Director::instance().setFrameSize(static_cast<float>(ow), static_cast<float>(oh));
+  }
+  eng::Vec2 toDesign(float x, float y) const {
+    return eng::Director::instance().frameToDesign({x * scaleX_, y * scaleY_});
+  }
+  eng::Vec2 fingerToDesign(const SDL_TouchFingerEvent& f) const {
+    int ww, wh;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return toDesign(f.x * ww, f.y * wh);
+  }
+
+  SDL_Window* window_;
+  eng::Renderer& renderer_;
+  float scaleX_ = 1, scaleY_ = 1;
+  bool quit_ = false, background_ = false;
+};
+
+// How far a run goes: the frame limit, the script, the game's own end.
+class RunLimit {
+ public:
+  RunLimit(const Options& opt, const ScriptDriver& driver) : opt_(opt), driver_(driver) {}
+  bool done() const {
+    if (eng::Director::instance().hasEnded() || driver_.failed()) return true;
+    if (opt_.frames >= 0) return frames_ >= opt_.frames;
+    return opt_.headless && !opt_.script.empty() ? driver_.finished() : false;
+  }
+  void countFrame() { ++frames_; }
+
+ private:
+  const Options& opt_;
+  const ScriptDriver& driver_;
+  long long frames_ = 0;
+};
+
+// Headless: one step after another as fast as the machine allows, nothing drawn.
+void runHeadless(ScriptDriver& driver, RunLimit& limit) {
+  auto& director = eng::Director::instance();
+  while (!limit.done()) {
+    // In the background no time passes for the game, but the script goes on; a script
+    // that brings the game back starts its time with the next step.
+    bool paused = director.isPaused();
+    driver.beforeStep();
+    if (!paused) director.step();
+    limit.countFrame();
+  }
+}
+
+// In a window: events, the steps real time calls for, one frame drawn, and a sleep
+// for the rest of the frame.
+void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit) {
+  auto& director = eng::Director::instance();
+  WindowInput input(d.window, *d.renderer);
+  director.advanceRealTime();  // starts the clock
+  while (!input.quitAsked() && !limit.done()) {
+    input.pump();
+    director.advanceRealTime([&] {
+      if (limit.done()) return false;
+      driver.beforeStep();
+      limit.countFrame();
+      return true;
+    });
+    director.drawFrame(*d.renderer);
+    d.renderer->present();
+    // Vsync may already have waited.
+    double rest = director.timeToNextStep();
+    if (rest > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   if (int rc = parseOptions(argc, argv, opt); rc >= 0) return rc;
-
   std::vector<ScriptCommand> commands;
-  if (!opt.script.empty()) {
-    std::ifstream in(opt.script, std::ios::binary);
-    if (!in) return fail("cannot read script " + opt.script);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    int line = 0;
-    std::string err;
-    if (!parseScript(ss.str(), commands, line, err)) {
-      std::fprintf(stderr, "coralune: %s:%d: %s\n", opt.script.c_str(), line, err.c_str());
-      return 2;
-    }
-  }
+  if (int rc = loadScript(opt, commands); rc >= 0) return rc;
 
   // Files and progress.
   eng::FileUtils::instance().setAssetRoot(opt.assets);
@@ -270,36 +449,13 @@ int main(int argc, char** argv) {
   std::string dataDir = opt.dataDir.empty() ? eng::Settings::defaultDataDir() : opt.dataDir;
   eng::Settings::instance().open(dataDir + "/settings.txt");
 
-  // Display and renderer.
-  bool screenshots = !opt.screenshot.empty() || scriptTakesScreenshots(commands);
-  if (opt.headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  }
-  if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "coralune: cannot start SDL: %s\n", SDL_GetError());
+  Display display;
+  if (!openDisplay(opt, !opt.screenshot.empty() || scriptTakesScreenshots(commands), display)) {
+    closeDisplay(display);
     return 1;
   }
-  SDL_Window* window = nullptr;
-  std::unique_ptr<eng::Renderer> renderer;
-  if (opt.headless) {
-    renderer = screenshots ? eng::createSoftwareRenderer(opt.width, opt.height)
-                           : eng::createNullRenderer(opt.width, opt.height);
-  } else {
-    window = SDL_CreateWindow("Coralune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-      std::fprintf(stderr, "coralune: cannot open a window: %s\n", SDL_GetError());
-      SDL_Quit();
-      return 1;
-    }
-    renderer = eng::createWindowRenderer(window, true);
-  }
-  if (!renderer) {
-    std::fprintf(stderr, "coralune: no renderer\n");
-    SDL_Quit();
-    return 1;
-  }
-  eng::TextureCache::instance().setRenderer(renderer.get());
+  eng::Renderer& renderer = *display.renderer;
+  eng::TextureCache::instance().setRenderer(&renderer);
 
   // Sound: silent (recorded) when muted or headless.
   if (!opt.mute && !opt.headless) {
@@ -308,148 +464,22 @@ int main(int argc, char** argv) {
   }
 
   if (opt.headless || opt.seedGiven) appFixSeed(opt.seed);
-  appRendererInit(renderer->outputWidth(), renderer->outputHeight());
+  appRendererInit(renderer.outputWidth(), renderer.outputHeight());
   // Straight into a level: the play scene replaces whatever the start-up shows.
   if (opt.level > 0) appOpenLevel(opt.level);
 
-  ScriptDriver driver(std::move(commands), renderer.get());
-  auto& director = eng::Director::instance();
-  long long frames = 0;
-  int status = 0;
+  if (opt.headless && opt.frames < 0 && opt.script.empty()) opt.frames = 600;
+  ScriptDriver driver(std::move(commands), &renderer);
+  RunLimit limit(opt, driver);
+  if (opt.headless) runHeadless(driver, limit);
+  else runWindow(display, driver, limit);
 
-  auto runStep = [&] {
-    driver.beforeStep();
-    director.step();
-    ++frames;
-  };
-  auto done = [&] {
-    if (director.hasEnded() || driver.failed()) return true;
-    if (opt.frames >= 0) return frames >= opt.frames;
-    return opt.headless && !opt.script.empty() ? driver.finished() : false;
-  };
-
-  if (opt.headless) {
-    if (opt.frames < 0 && opt.script.empty()) opt.frames = 600;
-    while (!done()) {
-      if (director.isPaused()) {
-        // In the background no time passes for the game, but the script goes on.
-        driver.beforeStep();
-        ++frames;
-        continue;
-      }
-      runStep();
-    }
-  } else {
-    using clock = std::chrono::steady_clock;
-    const auto stepLen = std::chrono::duration<double>(eng::Director::kStep);
-    auto last = clock::now();
-    double pending = 0;
-    bool quit = false;
-    float scaleX = 1, scaleY = 1;
-    auto refreshScale = [&] {
-      int ww, wh;
-      SDL_GetWindowSize(window, &ww, &wh);
-      int ow = renderer->outputWidth(), oh = renderer->outputHeight();
-      scaleX = ww ? static_cast<float>(ow) / ww : 1;
-      scaleY = wh ? static_cast<float>(oh) / wh : 1;
-      director.setFrameSize(static_cast<float>(ow), static_cast<float>(oh));
-    };
-    refreshScale();
-    auto toDesign = [&](float x, float y) { return director.frameToDesign({x * scaleX, y * scaleY}); };
-    auto& in = eng::InputDispatcher::instance();
-    bool background = false;
-    while (!quit && !done()) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-          case SDL_QUIT: quit = true; break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-              in.touchBegan(toDesign(e.button.x, e.button.y));
-            break;
-          case SDL_MOUSEMOTION:
-            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-              in.touchMoved(toDesign(e.motion.x, e.motion.y));
-            break;
-          case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-              in.touchEnded(toDesign(e.button.x, e.button.y));
-            break;
-          case SDL_FINGERDOWN: {
-            int ww, wh;
-            SDL_GetWindowSize(window, &ww, &wh);
-            in.touchBegan(toDesign(e.tfinger.x * ww, e.tfinger.y * wh));
-            break;
-          }
-          case SDL_FINGERMOTION: {
-            int ww, wh;
-            SDL_GetWindowSize(window, &ww, &wh);
-            in.touchMoved(toDesign(e.tfinger.x * ww, e.tfinger.y * wh));
-            break;
-          }
-          case SDL_FINGERUP: {
-            int ww, wh;
-            SDL_GetWindowSize(window, &ww, &wh);
-            in.touchEnded(toDesign(e.tfinger.x * ww, e.tfinger.y * wh));
-            break;
-          }
-          case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                  e.key.keysym.sym == SDLK_AC_BACK))
-              in.backKey();
-            break;
-          case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-              case SDL_WINDOWEVENT_SIZE_CHANGED: refreshScale(); break;
-              case SDL_WINDOWEVENT_MINIMIZED:
-              case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (!background) {
-                  background = true;
-                  appEnterBackground();
-                }
-                break;
-              case SDL_WINDOWEVENT_RESTORED:
-              case SDL_WINDOWEVENT_FOCUS_GAINED:
-                if (background) {
-                  background = false;
-                  appEnterForeground();
-                }
-                break;
-            }
-            break;
-        }
-      }
-      auto now = clock::now();
-      pending += std::chrono::duration<double>(now - last).count();
-      last = now;
-      // Catch up with real time, but a stall must not snowball into a burst of steps.
-      pending = std::min(pending, 5 * stepLen.count());
-      while (pending >= stepLen.count() && !done()) {
-        pending -= stepLen.count();
-        if (director.isPaused()) {
-          driver.beforeStep();
-          ++frames;
-        } else {
-          runStep();
-        }
-      }
-      director.drawFrame(*renderer);
-      renderer->present();
-      // Sleep out the rest of the frame (vsync may already have waited).
-      auto spent = std::chrono::duration<double>(clock::now() - last).count();
-      double rest = stepLen.count() - pending - spent;
-      if (rest > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
-    }
-  }
-  if (driver.failed()) status = 1;
-
-  if (!opt.screenshot.empty() && !takeScreenshot(*renderer, opt.screenshot)) status = 1;
+  int status = driver.failed() ? 1 : 0;
+  if (!opt.screenshot.empty() && !takeScreenshot(renderer, opt.screenshot)) status = 1;
 
   eng::Director::instance().reset();
   eng::Audio::install(std::make_unique<eng::RecordingAudio>());
   eng::TextureCache::instance().setRenderer(nullptr);
-  renderer.reset();
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
+  closeDisplay(display);
   return status;
 }

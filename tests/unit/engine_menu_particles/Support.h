@@ -43,8 +43,7 @@ class QuadRecorder : public eng::Renderer {
   // Draws a subtree with design units as output units (no flip), recording its quads.
   void drawTree(eng::Node* root) {
     quads.clear();
-    eng::RenderContext ctx;
-    ctx.renderer = this;
+    eng::RenderContext ctx(*this);
     root->visit(ctx, eng::Affine{}, 255);
   }
   static eng::Vec2 centre(const Quad& q) {

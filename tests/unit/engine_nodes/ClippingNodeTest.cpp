@@ -29,8 +29,7 @@ class ClippingPixels : public ::testing::Test {
   }
   void render() {
     renderer_->clear({0, 0, 0, 255});
-    eng::RenderContext ctx;
-    ctx.renderer = renderer_.get();
+    eng::RenderContext ctx(*renderer_);
     root_->visit(ctx, eng::Affine{1, 0, 0, -1, 0, kSide}, 255);
     ASSERT_TRUE(renderer_->readPixels(image_));
   }

@@ -59,9 +59,7 @@ class RecordingRenderer : public eng::Renderer {
 
 // Draws a node tree with content coordinates as output coordinates (no flip).
 inline void drawFlat(eng::Node* root, eng::Renderer& r, bool drawing = true) {
-  eng::RenderContext ctx;
-  ctx.renderer = &r;
-  ctx.drawing = drawing;
+  eng::RenderContext ctx(r, drawing);
   root->visit(ctx, eng::Affine{}, 255);
 }
 
