@@ -1,7 +1,6 @@
 #include "HelloWorldScene.h"
 
 #include <functional>
-#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -57,23 +56,22 @@ eng::Vec2 inPos(int tag) { return Helper::getPosByScale(placeOf(tag).in.x, place
 class TitleScene : public eng::Scene {
  public:
   const char* className() const override { return "HelloWorld"; }
-  std::string dumpState() const override {
+  void dumpState(eng::JsonObject& out) const override {
     HelloWorld* t = HelloWorld::sharedHelloWorld();
-    if (!t || t->getScene() != this) return "";
-    std::ostringstream o;
-    o << "\"titleAction\":" << t->chosenAction();
-    auto item = [&](const char* name, int tag) {
+    if (!t || t->getScene() != this) return;
+    out.add("titleAction", t->chosenAction());
+    auto at = [](const eng::Node* n) { return eng::JsonArray{n->getPositionX(), n->getPositionY()}; };
+    auto item = [&](const std::string& name, int tag) {
       eng::Node* n = t->getMenu() ? t->getMenu()->getChildByTag(tag) : nullptr;
       if (!n) return;
-      o << ",\"" << name << "At\":[" << n->getPositionX() << "," << n->getPositionY() << "]";
-      if (auto* sw = dynamic_cast<eng::MenuItemToggle*>(n)) o << ",\"" << name << "Switch\":" << sw->getSelectedIndex();
+      out.add(name + "At", at(n));
+      if (auto* sw = dynamic_cast<eng::MenuItemToggle*>(n)) out.add(name + "Switch", sw->getSelectedIndex());
     };
     item("play", HelloWorld::kTagPlay);
     item("music", HelloWorld::kTagMusic);
     item("sound", HelloWorld::kTagSound);
     item("help", HelloWorld::kTagHelp);
-    if (t->getLogo()) o << ",\"logoAt\":[" << t->getLogo()->getPositionX() << "," << t->getLogo()->getPositionY() << "]";
-    return o.str();
+    if (t->getLogo()) out.add("logoAt", at(t->getLogo()));
   }
 };
 

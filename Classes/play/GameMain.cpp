@@ -1,7 +1,6 @@
 #include "play/GameMain.h"
 
 #include <cstdio>
-#include <sstream>
 
 #include "data/DataManager.h"
 #include "engine/audio/Audio.h"
@@ -223,48 +222,46 @@ eng::Vec2 GameMain::positionOfCell(RowCol rc) const {
 
 // ---- the dump ------------------------------------------------------------------------
 
-std::string GameMain::dumpState() const {
-  std::ostringstream o;
-  auto bubble = [&](const Bubble* b) {
-    if (!b) {
-      o << "null";
-      return;
-    }
-    o << "[" << b->getBubbleType() << "," << b->getBubbleColor() << "," << b->getExtra() << "]";
+void GameMain::dumpState(eng::JsonObject& out) const {
+  auto bubble = [](const Bubble* b) -> eng::JsonValue {
+    if (!b) return nullptr;
+    return eng::JsonArray{b->getBubbleType(), b->getBubbleColor(), b->getExtra()};
   };
-  o << "\"OFFSET_X\":" << OFFSET_X << ",\"OFFSET_Y\":" << OFFSET_Y << ",\"gameState\":" << gameState
-    << ",\"score\":" << score << ",\"pendingScore\":" << pendingScore << ",\"comboCount\":" << comboCount
-    << ",\"clearCount\":" << clearCount << ",\"topRow\":" << topRow << ",\"rowMax\":" << rowMax
-    << ",\"fRise\":" << fRise << ",\"bubblesInPlay\":" << bubblesInPlay << ",\"removedCount\":" << removedCount
-    << ",\"current\":";
-  bubble(currentBubble);
-  o << ",\"next\":";
-  bubble(nextBubble);
-  o << ",\"launcherRotation\":" << launcher->getRotation() << ",\"limitType\":" << limitType
-    << ",\"limitLeft\":" << limitLeft << ",\"targetNeed\":" << targetNeed << ",\"basicScore\":" << basicScore
-    << ",\"colorList\":[";
-  for (int i = 0; i < colorCount; ++i) o << (i ? "," : "") << colorList[static_cast<size_t>(i)];
-  o << "],\"grid\":[";
-  bool first = true;
+  out.add("OFFSET_X", OFFSET_X)
+      .add("OFFSET_Y", OFFSET_Y)
+      .add("gameState", gameState)
+      .add("score", score)
+      .add("pendingScore", pendingScore)
+      .add("comboCount", comboCount)
+      .add("clearCount", clearCount)
+      .add("topRow", topRow)
+      .add("rowMax", rowMax)
+      .add("fRise", fRise)
+      .add("bubblesInPlay", bubblesInPlay)
+      .add("removedCount", removedCount)
+      .add("current", bubble(currentBubble))
+      .add("next", bubble(nextBubble))
+      .add("launcherRotation", launcher->getRotation())
+      .add("limitType", limitType)
+      .add("limitLeft", limitLeft)
+      .add("targetNeed", targetNeed)
+      .add("basicScore", basicScore);
+  eng::JsonArray colors;
+  for (int i = 0; i < colorCount; ++i) colors.add(colorList[static_cast<size_t>(i)]);
+  out.add("colorList", colors);
+  eng::JsonArray cells;
   for (int row = 0; row < BOARD_ROWS; ++row) {
     for (int col = 0; col < BOARD_COLS; ++col) {
       const BoardCell* c = board.at({row, col});
-      if (c->empty()) continue;
-      o << (first ? "" : ",") << "[" << row << "," << col << "," << c->kind << "," << c->color << "," << c->extra
-        << "]";
-      first = false;
+      if (!c->empty()) cells.add(eng::JsonArray{row, col, c->kind, c->color, c->extra});
     }
   }
-  o << "],\"dropMode\":" << dropMode << ",\"riseMode\":" << riseMode
-    << ",\"deadLineWarning\":" << (deadLineWarning ? "true" : "false") << ",\"touchedSign\":" << touchedSign
-    << ",\"timers\":[";
-  first = true;
+  out.add("grid", cells).add("dropMode", dropMode).add("riseMode", riseMode);
+  out.add("deadLineWarning", deadLineWarning).add("touchedSign", touchedSign);
+  eng::JsonArray timers;
   for (RowCol rc : board.bubbles) {
     const BoardCell* c = board.at(rc);
-    if (c->kind != BubbleKind::Timer) continue;
-    o << (first ? "" : ",") << "[" << rc.row << "," << rc.col << "," << c->time << "]";
-    first = false;
+    if (c->kind == BubbleKind::Timer) timers.add(eng::JsonArray{rc.row, rc.col, c->time});
   }
-  o << "],\"boardOk\":" << (boardProblems(false).empty() ? "true" : "false");
-  return o.str();
+  out.add("timers", timers).add("boardOk", boardProblems(false).empty());
 }

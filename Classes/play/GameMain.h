@@ -56,8 +56,8 @@ class GameMain : public eng::Layer, public BubbleHost {
   ~GameMain() override;
   const char* className() const override { return "GameMain"; }
 
-  // The scripted driver's dump: the run's state as a JSON object body.
-  std::string dumpState() const;
+  // The scripted driver's dump: the board's and the launcher's state.
+  void dumpState(eng::JsonObject& out) const;
 
   // ---- making the scene (GameMain.cpp)
   bool init();
@@ -222,8 +222,8 @@ class GameMain : public eng::Layer, public BubbleHost {
   void addRiseBubble();
   void randSpring();
   void playAlarm();
-  // The run's part of the dump: ",key:value..." pairs.
-  std::string dumpRun() const;
+  // The run's part of the dump: counters, outcome and what is stored for the level.
+  void dumpRun(eng::JsonObject& out) const;
 
   RunModel run;
   // What gameOver recorded for the result dialog: -1 while the run goes on,
@@ -332,7 +332,11 @@ class GameMain : public eng::Layer, public BubbleHost {
 class GameMainScene : public eng::Scene {
  public:
   const char* className() const override { return "GameMain"; }
-  std::string dumpState() const override { return layer ? layer->dumpState() + layer->dumpRun() : ""; }
+  void dumpState(eng::JsonObject& out) const override {
+    if (!layer) return;
+    layer->dumpState(out);
+    layer->dumpRun(out);
+  }
   GameMain* layer = nullptr;
 };
 

@@ -238,20 +238,18 @@ void GameMain::initBoss() {
 
 // ---- the dump ------------------------------------------------------------------------
 
-std::string GameMain::dumpRun() const {
+void GameMain::dumpRun(eng::JsonObject& out) const {
   const DataManager* dm = getDataManager();
-  std::string o;
-  auto add = [&o](const char* key, const std::string& value) { o += std::string(",\"") + key + "\":" + value; };
-  add("coinCount", std::to_string(coinCount));
-  add("waveCount", std::to_string(waveCount));
-  add("fireCount", std::to_string(fireCount));
-  add("currProgress", std::to_string(currProgress));
-  add("currStar", std::to_string(currStar));
-  add("bIsPause", bIsPause ? "true" : "false");
-  add("outcome", outcome < 0 ? "null" : outcome == GameState::Won ? "\"won\"" : "\"failed\"");
-  add("bestScore", std::to_string(dm->getScoreByLevel(run.level)));
-  add("bestStars", std::to_string(dm->getStarByLevel(run.level)));
-  add("unlockLevel", std::to_string(dm->getUnlockLevel()));
-  add("storedScore", std::to_string(dm->getScore()));
-  return o;
+  eng::JsonValue verdict = outcome < 0 ? eng::JsonValue(nullptr) : outcome == GameState::Won ? "won" : "failed";
+  out.add("coinCount", coinCount)
+      .add("waveCount", waveCount)
+      .add("fireCount", fireCount)
+      .add("currProgress", currProgress)
+      .add("currStar", currStar)
+      .add("bIsPause", bIsPause)
+      .add("outcome", verdict)
+      .add("bestScore", dm->getScoreByLevel(run.level))
+      .add("bestStars", dm->getStarByLevel(run.level))
+      .add("unlockLevel", dm->getUnlockLevel())
+      .add("storedScore", dm->getScore());
 }

@@ -80,4 +80,4 @@ void GameLoading::finishCheck() {
   bFirstLoad = false;
 }
 
-std::string GameLoading::dumpState() const { return std::string("\"ready\":") + (ready ? "true" : "false"); }
+void GameLoading::dumpState(eng::JsonObject& out) const { out.add("ready", ready); }

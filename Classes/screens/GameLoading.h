@@ -3,8 +3,6 @@
 // a brand-new installation gets its first-run progress, and the transit scene
 // between play and the menus: a scene that leaves for a menu sets currScene and
 // replaces itself with a fresh loading scene, which forwards on its first frame.
-#include <string>
-
 #include "engine/nodes/Node.h"
 
 class GameLoading : public eng::Scene {
@@ -13,7 +11,7 @@ class GameLoading : public eng::Scene {
   static GameLoading* create();
 
   const char* className() const override { return "GameLoading"; }
-  std::string dumpState() const override;
+  void dumpState(eng::JsonObject& out) const override;
   void onEnterTransitionDidFinish() override;
   // The first frame: forwards by currScene (once).
   void update(float dt) override;

@@ -6,7 +6,6 @@
 #include "play/GameMain.h"
 
 #include <ctime>
-#include <sstream>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
@@ -73,20 +72,21 @@ void appEnterForeground() {
   Helper::timeCompareForLife();
 }
 
-std::string appDumpState() {
-  std::ostringstream o;
-  o << "\"currScene\":" << currScene << ",\"bFirstLoad\":" << (bFirstLoad ? "true" : "false")
-    << ",\"curLanguage\":" << curLanguage << ",\"OFFSET_X\":" << OFFSET_X << ",\"OFFSET_Y\":" << OFFSET_Y
-    << ",\"winSize_Width\":" << winSize_Width << ",\"winSize_Height\":" << winSize_Height
-    << ",\"musicState\":" << (musicState ? "true" : "false") << ",\"soundState\":" << (soundState ? "true" : "false")
-    << ",\"currLife\":" << currLife << ",\"currTime\":" << currTime << ",\"notifications\":[";
-  bool first = true;
-  for (const HostNotification& n : takeHostNotifications()) {
-    o << (first ? "" : ",") << "[" << n.code << "," << n.a << "," << n.b << "]";
-    first = false;
-  }
-  o << "]";
-  return o.str();
+void appDumpState(eng::JsonObject& out) {
+  out.add("currScene", currScene)
+      .add("bFirstLoad", bFirstLoad)
+      .add("curLanguage", curLanguage)
+      .add("OFFSET_X", OFFSET_X)
+      .add("OFFSET_Y", OFFSET_Y)
+      .add("winSize_Width", winSize_Width)
+      .add("winSize_Height", winSize_Height)
+      .add("musicState", musicState)
+      .add("soundState", soundState)
+      .add("currLife", currLife)
+      .add("currTime", currTime);
+  eng::JsonArray sent;
+  for (const HostNotification& n : takeHostNotifications()) sent.add(eng::JsonArray{n.code, n.a, n.b});
+  out.add("notifications", sent);
 }
 
 void appOpenLevel(int level) {

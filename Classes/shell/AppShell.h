@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Json.h"
+
 // Renderer initialisation with the surface size in pixels: the first call runs the
 // start-up sequence and starts the loading scene; later calls (the surface was
 // recreated) only refit the view: no game state changes.
@@ -20,5 +22,5 @@ bool appStarted();
 // (a custom table from the overlay folder may carry any number).
 void appOpenLevel(int level);
 // For the scripted driver's dump: the shell's globals and every host notification
-// sent since the previous call, as a JSON object body without braces.
-std::string appDumpState();
+// sent since the previous call.
+void appDumpState(eng::JsonObject& out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Json.h"
 
 namespace eng {
 
@@ -206,9 +207,8 @@ class Scene : public Node {
   static Scene* create() { return make<Scene>(); }
   Scene();
   const char* className() const override { return "Scene"; }
-  // Extra state a scene adds to the scripted driver's JSON dump: a JSON object body
-  // without braces (e.g. "\"score\":10"), or "" for none.
-  virtual std::string dumpState() const { return ""; }
+  // Extra state a scene adds to the scripted driver's dump, as members of its object.
+  virtual void dumpState(JsonObject& /*out*/) const {}
 };
 
 // A layer fills the visible design area.

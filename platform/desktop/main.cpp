@@ -147,13 +147,13 @@ bool takeScreenshot(eng::Renderer& r, const std::string& path) {
 std::string dumpJson() {
   auto& d = eng::Director::instance();
   eng::Scene* s = d.runningScene();
-  std::ostringstream o;
-  o << "{\"frame\":" << d.frameCount() << ",\"time\":" << d.gameTime() << ",\"scene\":\""
-    << (s ? s->className() : "") << "\",\"design\":[" << d.designSize().width << "," << d.designSize().height
-    << "]";
-  std::string extra = s ? s->dumpState() : "";
-  if (!extra.empty()) o << "," << extra;
-  o << "," << appDumpState() << "}";
+  eng::JsonObject o;
+  o.add("frame", d.frameCount())
+      .add("time", d.gameTime())
+      .add("scene", s ? s->className() : "")
+      .add("design", eng::JsonArray{d.designSize().width, d.designSize().height});
+  if (s) s->dumpState(o);
+  appDumpState(o);
   return o.str();
 }
 

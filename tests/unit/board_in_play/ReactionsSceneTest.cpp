@@ -116,7 +116,9 @@ TEST_F(SpecialScene, TimerAtOneEndsTheRunAfterTheNextLanding) {
   for (int i = 0; i < TIMER_START_COUNT - 1; ++i) g->checkTimerAndVirus();
   EXPECT_EQ(g->bubbleAt({0, 0})->getTime(), 1);
   EXPECT_EQ(g->boardModel().at({0, 0})->time, 1);
-  EXPECT_NE(g->dumpState().find("\"timers\":[[0,0,1]]"), std::string::npos);
+  eng::JsonObject dump;
+  g->dumpState(dump);
+  EXPECT_NE(dump.str().find("\"timers\":[[0,0,1]]"), std::string::npos);
   load(g, BubbleKind::Plain, BubbleColor::Red);
   tap(GetPosByRowAndCol(1, 4));
   for (int i = 0; i < 60 && g->gameState == GameState::Flying; ++i) steps(1);

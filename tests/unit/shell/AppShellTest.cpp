@@ -41,9 +41,14 @@ TEST_F(AppLifecycle, DumpListsTheGlobalsAndEachNotificationOnce) {
   musicState = false;
   Helper::CallPlatform(nullptr, 80, 4, 0);
   Helper::CallPlatform(nullptr, 8, 0, 0);
-  std::string first = appDumpState();
+  auto dump = [] {
+    eng::JsonObject o;
+    appDumpState(o);
+    return o.str();
+  };
+  std::string first = dump();
   for (const char* part : {"\"currScene\":3", "\"OFFSET_Y\":66", "\"musicState\":false", "\"soundState\":true",
                            "\"winSize_Height\":852", "\"notifications\":[[80,4,0],[8,0,0]]"})
     EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
-  EXPECT_NE(appDumpState().find("\"notifications\":[]"), std::string::npos);
+  EXPECT_NE(dump().find("\"notifications\":[]"), std::string::npos);
 }
