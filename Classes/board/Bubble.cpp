@@ -221,7 +221,7 @@ void Bubble::showTxt(int count) {
   };
   auto* label = static_cast<eng::CharMapLabel*>(getChildByTag(kTagCount));
   if (!label) {
-    label = eng::CharMapLabel::create(std::to_string(count), "gameFnt.png", 37, 47, 46);
+    label = eng::CharMapLabel::create(std::to_string(count), GAME_FNT.file, GAME_FNT.cellWidth, GAME_FNT.cellHeight, GAME_FNT.first);
     label->setPosition(30 * SCALE_FACTOR, 30 * SCALE_FACTOR);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setScale(0.5f * SCALE_FACTOR);

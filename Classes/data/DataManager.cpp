@@ -1,6 +1,7 @@
 // DataManager: the stored progress. The fixed tables are in DataManagerTables.cpp.
 #include "data/DataManager.h"
 
+#include "data/SettingsKeys.h"
 #include "data/csvManager.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
@@ -8,29 +9,6 @@
 #include "shell/Helper.h"
 
 namespace {
-// Settings-store keys: short decimal strings. Per-level and per-pet keys are the
-// base followed by the number ("35684" + 7 -> "356847"). The total-stars key is
-// also the base of the per-level stars; a per-level key is always longer.
-const char* const kKeyRateUp = "17891";
-const char* const kKeyRate = "16780";
-const char* const kKeyCourse = "99821";
-const char* const kKeyFishActive = "96421";
-const char* const kKeyFirstShow = "97315";
-const char* const kKeyUnlockLevel = "26541";
-const char* const kKeyArea = "22899";
-const char* const kKeyLevel = "35541";
-const char* const kKeyLife = "98721";
-const char* const kKeyCoin = "31354";
-const char* const kKeyStar = "54541";
-const char* const kKeyWave = "12369";
-const char* const kKeyFire = "19735";
-const char* const kKeyLevelScore = "35684";
-const char* const kKeyLevelStar = "54541";
-const char* const kKeyFishLevel = "65581";
-const char* const kKeyUnlockPet = "85214";
-const char* const kKeyBossFirst = "99631";
-const char* const kKeyFirstRun = "16879";
-
 constexpr int kFirstShowCount = 4;
 
 eng::Settings& store() { return eng::Settings::instance(); }
@@ -91,21 +69,21 @@ DataManager* getDataManager() {
 }
 
 void DataManager::loadData() {
-  coin = readInt(kKeyCoin, 0);
-  star = readInt(kKeyStar, 0);
-  life = readInt(kKeyLife, 5);
+  coin = readInt(storeKey::kCoin, 0);
+  star = readInt(storeKey::kStar, 0);
+  life = readInt(storeKey::kLife, 5);
   currLife = life;
-  area = readInt(kKeyArea, 1);
-  wave = readInt(kKeyWave, 1);
-  fire = readInt(kKeyFire, 1);
-  unlockPet = readInt(kKeyUnlockPet, -1);
-  level = readInt(kKeyLevel, 1);
-  unlockLevel = readInt(kKeyUnlockLevel, 1);
-  course = store().getBool(kKeyCourse, false);
-  rate = store().getBool(kKeyRate, false);
-  rateUp = store().getBool(kKeyRateUp, false);
-  bossFirst = store().getBool(kKeyBossFirst, true);
-  firstShow = parseFlags(store().getString(kKeyFirstShow, "1111"), kFirstShowCount);
+  area = readInt(storeKey::kArea, 1);
+  wave = readInt(storeKey::kWave, 1);
+  fire = readInt(storeKey::kFire, 1);
+  unlockPet = readInt(storeKey::kUnlockPet, -1);
+  level = readInt(storeKey::kLevel, 1);
+  unlockLevel = readInt(storeKey::kUnlockLevel, 1);
+  course = store().getBool(storeKey::kCourse, false);
+  rate = store().getBool(storeKey::kRate, false);
+  rateUp = store().getBool(storeKey::kRateUp, false);
+  bossFirst = store().getBool(storeKey::kBossFirst, true);
+  firstShow = parseFlags(store().getString(storeKey::kFirstShow, "1111"), kFirstShowCount);
 }
 
 void DataManager::initAllData() {
@@ -113,30 +91,30 @@ void DataManager::initAllData() {
   setRateUp(false);
   setRate(false);
   setCourse(false);
-  store().setString(kKeyFishActive, "0000000");
+  store().setString(storeKey::kFishActive, "0000000");
   firstShow.assign(kFirstShowCount, true);
-  store().setString(kKeyFirstShow, flagString(firstShow, kFirstShowCount));
+  store().setString(storeKey::kFirstShow, flagString(firstShow, kFirstShowCount));
   unlockLevel = 1;
-  putInt(kKeyUnlockLevel, unlockLevel);
+  putInt(storeKey::kUnlockLevel, unlockLevel);
   area = 1;
-  putInt(kKeyArea, area);
+  putInt(storeKey::kArea, area);
   level = 1;
-  putInt(kKeyLevel, level);
+  putInt(storeKey::kLevel, level);
   life = 5;
-  putInt(kKeyLife, life);
+  putInt(storeKey::kLife, life);
   coin = 0;
-  putInt(kKeyCoin, coin);
+  putInt(storeKey::kCoin, coin);
   star = 0;
-  putInt(kKeyStar, star);
+  putInt(storeKey::kStar, star);
   wave = 1;
-  putInt(kKeyWave, wave);
+  putInt(storeKey::kWave, wave);
   fire = 1;
-  putInt(kKeyFire, fire);
+  putInt(storeKey::kFire, fire);
   for (int lv = 1; lv <= kLevelCount; ++lv) {
-    putInt(numbered(kKeyLevelScore, lv), 0);
-    putInt(numbered(kKeyLevelStar, lv), 0);
+    putInt(numbered(storeKey::kLevelScore, lv), 0);
+    putInt(numbered(storeKey::kLevelStar, lv), 0);
   }
-  for (int id = 0; id < kPetCount; ++id) putInt(numbered(kKeyFishLevel, id), -1);
+  for (int id = 0; id < kPetCount; ++id) putInt(numbered(storeKey::kFishLevel, id), -1);
   store().flush();
 }
 
@@ -144,78 +122,78 @@ bool DataManager::initOnFirstRun() {
   // The marker is read raw: absent reads 1, and once written it holds the
   // scrambled 1, which is never 1. It is written last, so a start killed during
   // the reset runs the reset again.
-  if (store().getInt(kKeyFirstRun, 1) != 1) return false;
+  if (store().getInt(storeKey::kFirstRun, 1) != 1) return false;
   initAllData();
-  store().setInt(kKeyFirstRun, Helper::Value_encrypt(1));
+  store().setInt(storeKey::kFirstRun, Helper::Value_encrypt(1));
   store().flush();
   return true;
 }
 
 void DataManager::setCoin(int v) {
   coin = v;
-  writeInt(kKeyCoin, v);
+  writeInt(storeKey::kCoin, v);
 }
 void DataManager::setWave(int v) {
   wave = v;
-  writeInt(kKeyWave, v);
+  writeInt(storeKey::kWave, v);
 }
 void DataManager::setFire(int v) {
   fire = v;
-  writeInt(kKeyFire, v);
+  writeInt(storeKey::kFire, v);
 }
 void DataManager::setLife(int v) {
   life = v;
-  writeInt(kKeyLife, v);
+  writeInt(storeKey::kLife, v);
 }
 void DataManager::setStar(int v) {
   star = v;
-  writeInt(kKeyStar, v);
+  writeInt(storeKey::kStar, v);
 }
 void DataManager::setArea(int v) {
   area = v;
-  writeInt(kKeyArea, v);
+  writeInt(storeKey::kArea, v);
 }
 void DataManager::setLevel(int v) {
   level = v;
-  writeInt(kKeyLevel, v);
+  writeInt(storeKey::kLevel, v);
 }
 void DataManager::setUnlockLevel(int v) {
   unlockLevel = v;
-  writeInt(kKeyUnlockLevel, v);
+  writeInt(storeKey::kUnlockLevel, v);
 }
 void DataManager::setUnlockPet(int v) {
   unlockPet = v;
-  writeInt(kKeyUnlockPet, v);
+  writeInt(storeKey::kUnlockPet, v);
 }
 void DataManager::setRateUp(bool v) {
   rateUp = v;
-  writeBool(kKeyRateUp, v);
+  writeBool(storeKey::kRateUp, v);
 }
 void DataManager::setRate(bool v) {
   rate = v;
-  writeBool(kKeyRate, v);
+  writeBool(storeKey::kRate, v);
 }
 void DataManager::setCourse(bool v) {
   course = v;
-  writeBool(kKeyCourse, v);
+  writeBool(storeKey::kCourse, v);
 }
 void DataManager::setBossFirst(bool v) {
   bossFirst = v;
-  writeBool(kKeyBossFirst, v);
+  writeBool(storeKey::kBossFirst, v);
 }
 
-int DataManager::getStarByLevel(int lv) const { return validLevel(lv) ? readInt(numbered(kKeyLevelStar, lv), 0) : 0; }
+int DataManager::getStarByLevel(int lv) const { return validLevel(lv) ? readInt(numbered(storeKey::kLevelStar, lv), 0) : 0; }
 
 void DataManager::setStarByLevel(int lv, int stars) {
-  if (validLevel(lv)) writeInt(numbered(kKeyLevelStar, lv), stars);
+  if (validLevel(lv)) writeInt(numbered(storeKey::kLevelStar, lv), stars);
 }
 
 int DataManager::getScoreByLevel(int lv) const {
-  return validLevel(lv) ? readInt(numbered(kKeyLevelScore, lv), 0) : 0;
+  return validLevel(lv) ? readInt(numbered(storeKey::kLevelScore, lv), 0) : 0;
 }
 
 void DataManager::setScoreByLevel(int lv, int value) {
-  if (validLevel(lv)) writeInt(numbered(kKeyLevelScore, lv), value);
+  if (validLevel(lv)) writeInt(numbered(storeKey::kLevelScore, lv), value);
 }
 
 bool DataManager::raiseStarByLevel(int lv, int stars) {
@@ -223,9 +201,9 @@ bool DataManager::raiseStarByLevel(int lv, int stars) {
   int old = getStarByLevel(lv);
   if (stars <= old) return false;
   // Both keys go out in one flush, so the total always matches the per-level bests.
-  putInt(numbered(kKeyLevelStar, lv), stars);
+  putInt(numbered(storeKey::kLevelStar, lv), stars);
   star += stars - old;
-  putInt(kKeyStar, star);
+  putInt(storeKey::kStar, star);
   store().flush();
   return true;
 }
@@ -239,37 +217,37 @@ bool DataManager::raiseScoreByLevel(int lv, int value) {
 void DataManager::unlockAfterWin(int lv) {
   if (lv < unlockLevel) return;
   unlockLevel = lv + 1;
-  putInt(kKeyUnlockLevel, unlockLevel);
+  putInt(storeKey::kUnlockLevel, unlockLevel);
   if (lv == 3 && !course) {
     course = true;
-    store().setBool(kKeyCourse, true);
+    store().setBool(storeKey::kCourse, true);
   }
   for (int id = 0; id < kPetCount; ++id) {
     if (getFishUnlock(id) != lv || getFishLevelById(id) != -1) continue;
-    putInt(numbered(kKeyFishLevel, id), 0);
+    putInt(numbered(storeKey::kFishLevel, id), 0);
     unlockPet = id;
-    putInt(kKeyUnlockPet, id);
+    putInt(storeKey::kUnlockPet, id);
   }
   store().flush();
 }
 
-int DataManager::getFishLevelById(int id) const { return validPet(id) ? readInt(numbered(kKeyFishLevel, id), 0) : -1; }
+int DataManager::getFishLevelById(int id) const { return validPet(id) ? readInt(numbered(storeKey::kFishLevel, id), 0) : -1; }
 
 void DataManager::setFishLevelById(int id, int value) {
-  if (validPet(id)) writeInt(numbered(kKeyFishLevel, id), value);
+  if (validPet(id)) writeInt(numbered(storeKey::kFishLevel, id), value);
 }
 
 std::vector<bool> DataManager::getFishActive() const {
-  return parseFlags(store().getString(kKeyFishActive, ""), kPetCount);
+  return parseFlags(store().getString(storeKey::kFishActive, ""), kPetCount);
 }
 
 void DataManager::setFishActive(const std::vector<bool>& flags) {
-  store().setString(kKeyFishActive, flagString(flags, kPetCount));
+  store().setString(storeKey::kFishActive, flagString(flags, kPetCount));
   store().flush();
 }
 
 void DataManager::setFirstShow(const std::vector<bool>& flags) {
   firstShow = fitFlags(flags, kFirstShowCount);
-  store().setString(kKeyFirstShow, flagString(flags, kFirstShowCount));
+  store().setString(storeKey::kFirstShow, flagString(flags, kFirstShowCount));
   store().flush();
 }

@@ -6,29 +6,28 @@
 
 #include "data/DataManager.h"
 #include "data/Texts.h"
+#include "shell/AssetNames.h"
 #include "shell/Globals.h"
 
 namespace {
-const std::string kDefaultBubble = "Bubble/Mark_Death.png";
+const std::string& kDefaultBubble = BUBBLE_MARK_DEATH;
 
-// Colour words in colour-id order 1 to 7.
-constexpr std::array<const char*, 7> kColourWords = {"Red", "Blue", "Cyan", "Green", "Purple", "Orange", "Yellow"};
 // Pet words in id order 0 to 6.
 constexpr std::array<const char*, 7> kPetWords = {"Aim", "Bomb", "Clear", "Rainbow", "Rise", "Steel", "Mark"};
+// Pet pictures in id order 0 to 6.
+constexpr std::array<AssetSeries, 7> kPetAnims = {ANIM_FISH_AIM,  ANIM_FISH_BOMB,  ANIM_FISH_CLEAR, ANIM_FISH_RAINBOW,
+                                                  ANIM_FISH_RISE, ANIM_FISH_STEEL, ANIM_FISH_MARK};
 
 bool validPetId(int id) { return id >= 0 && id < DataManager::kPetCount; }
 
-// "Bubble/<prefix><Colour>.png" for colours 1 to 7.
-std::string colourFamily(const char* prefix, int color) {
-  if (color < 1 || color > 7) return kDefaultBubble;
-  return std::string("Bubble/") + prefix + kColourWords[color - 1] + ".png";
-}
+// One name per colour, in colour-id order 1 to 7 (red, blue, cyan, green, purple, orange, yellow).
+using ColourFamily = std::array<const std::string*, 7>;
 
 // The n-th (1-based) name of a list, or the default image.
 template <size_t N>
-std::string pick(const std::array<const char*, N>& names, int n) {
+std::string pick(const std::array<const std::string*, N>& names, int n) {
   if (n < 1 || n > static_cast<int>(N)) return kDefaultBubble;
-  return names[n - 1];
+  return *names[n - 1];
 }
 
 std::string text(const std::string& id) { return textFor(id, curLanguage); }
@@ -133,12 +132,18 @@ std::string DataManager::getFishStem(int id) {
 
 std::string DataManager::getFishAnimName(int id, int petLevel) {
   if (!validPetId(id)) return std::string();
-  return "Anim/" + getFishStem(id) + std::to_string(petLevel < 0 ? 0 : petLevel) + "_1.png";
+  return kPetAnims[id](petLevel < 0 ? 0 : petLevel);
 }
 
 std::string DataManager::getFishImgById(int id, bool dim) {
-  if (!validPetId(id)) return "Level_Info/Avator_Steel_Dim.png";
-  return std::string("Level_Info/Avator_") + kPetWords[id] + (dim ? "_Dim.png" : "_Light.png");
+  static const std::array<const std::string*, 7> kDim = {&LEVELINFO_AIM_DIM,  &LEVELINFO_BOMB_DIM,  &LEVELINFO_CLEAR_DIM,
+                                                         &LEVELINFO_RAINBOW_DIM, &LEVELINFO_RISE_DIM,
+                                                         &LEVELINFO_STEEL_DIM,   &LEVELINFO_MARK_DIM};
+  static const std::array<const std::string*, 7> kLight = {
+      &LEVELINFO_AIM_LIGHT,  &LEVELINFO_BOMB_LIGHT,  &LEVELINFO_CLEAR_LIGHT, &LEVELINFO_RAINBOW_LIGHT,
+      &LEVELINFO_RISE_LIGHT, &LEVELINFO_STEEL_LIGHT, &LEVELINFO_MARK_LIGHT};
+  if (!validPetId(id)) return LEVELINFO_STEEL_DIM;
+  return *(dim ? kDim : kLight)[id];
 }
 
 std::vector<std::string> DataManager::getPetInfoById(int id, bool wide) {
@@ -162,9 +167,8 @@ std::string DataManager::getTips(int id, int kind) {
 // ---- Help entries --------------------------------------------------------------------------
 
 std::vector<std::string> DataManager::getControlInfoById(int id) {
-  static const std::array<std::string, 5> kPictures = {"Bubble/Bubble_Key.png", "GameMain_Control.png",
-                                                       getSpecialName(13), "GameMain/GameMain_Wave.png",
-                                                       "Anim/Boss_1_1.png"};
+  static const std::array<std::string, 5> kPictures = {BUBBLE_KEY, GAMEMAIN_CONTROL, getSpecialName(13),
+                                                       GAMEMAIN_WAVE, ANIM_BOSS_1_1};
   if (id < 1 || id > static_cast<int>(kPictures.size())) return {};
   return helpEntry("control", id, kPictures[id - 1]);
 }
@@ -175,7 +179,7 @@ std::vector<std::string> DataManager::getBubbleInfoById(int id) {
       getAirName(1),      getSplitName(1),  getDyeName(2),    getDualName(7),     getColorName(8),
       getLaserName(1),    getLaserName(2),  getLaserName(3),  getWallName(1),     getWallName(2),
       getWallName(3),     getWallName(4),   getMarkName(2),   getMarkName(1),     getMarkName(3),
-      getDeviceName(3),   getTimerName(6),  "Bubble/Bubble_Matrix.png", getSpecialName(15), getChangeName(5)};
+      getDeviceName(3),   getTimerName(6),  BUBBLE_MATRIX, getSpecialName(15), getChangeName(5)};
   if (id < 1 || id > static_cast<int>(kPictures.size())) return {};
   return helpEntry("bubble", id, kPictures[id - 1]);
 }
@@ -200,60 +204,86 @@ std::string DataManager::getBubbleName(int kind, int variant) {
 }
 
 std::string DataManager::getColorName(int color) {
-  if (color == 8) return "Bubble/Bubble_Mystery.png";
-  if (color == 9) return "Bubble/Bubble_Rainbow.png";
-  return colourFamily("Bubble_", color);
+  static const ColourFamily kNames = {&BUBBLE_RED,    &BUBBLE_BLUE,   &BUBBLE_CYAN,  &BUBBLE_GREEN,
+                                      &BUBBLE_PURPLE, &BUBBLE_ORANGE, &BUBBLE_YELLOW};
+  if (color == 8) return BUBBLE_MYSTERY;
+  if (color == 9) return BUBBLE_RAINBOW;
+  return pick(kNames, color);
 }
 
-std::string DataManager::getChangeName(int color) { return colourFamily("Bubble_Change_", color); }
-std::string DataManager::getSplitName(int color) { return colourFamily("Bubble_Split_", color); }
-std::string DataManager::getDyeName(int color) { return colourFamily("Bubble_Dye_", color); }
-std::string DataManager::getDualName(int color) { return colourFamily("Bubble_Dual_", color); }
-std::string DataManager::getTimerName(int color) { return colourFamily("Bubble_Timer_", color); }
+std::string DataManager::getChangeName(int color) {
+  static const ColourFamily kNames = {&BUBBLE_CHANGE_RED,    &BUBBLE_CHANGE_BLUE,   &BUBBLE_CHANGE_CYAN,
+                                      &BUBBLE_CHANGE_GREEN,  &BUBBLE_CHANGE_PURPLE, &BUBBLE_CHANGE_ORANGE,
+                                      &BUBBLE_CHANGE_YELLOW};
+  return pick(kNames, color);
+}
+
+std::string DataManager::getSplitName(int color) {
+  static const ColourFamily kNames = {&BUBBLE_SPLIT_RED,    &BUBBLE_SPLIT_BLUE,   &BUBBLE_SPLIT_CYAN,
+                                      &BUBBLE_SPLIT_GREEN,  &BUBBLE_SPLIT_PURPLE, &BUBBLE_SPLIT_ORANGE,
+                                      &BUBBLE_SPLIT_YELLOW};
+  return pick(kNames, color);
+}
+
+std::string DataManager::getDyeName(int color) {
+  static const ColourFamily kNames = {&BUBBLE_DYE_RED,    &BUBBLE_DYE_BLUE,   &BUBBLE_DYE_CYAN, &BUBBLE_DYE_GREEN,
+                                      &BUBBLE_DYE_PURPLE, &BUBBLE_DYE_ORANGE, &BUBBLE_DYE_YELLOW};
+  return pick(kNames, color);
+}
+
+std::string DataManager::getDualName(int color) {
+  static const ColourFamily kNames = {&BUBBLE_DUAL_RED,    &BUBBLE_DUAL_BLUE,   &BUBBLE_DUAL_CYAN,
+                                      &BUBBLE_DUAL_GREEN,  &BUBBLE_DUAL_PURPLE, &BUBBLE_DUAL_ORANGE,
+                                      &BUBBLE_DUAL_YELLOW};
+  return pick(kNames, color);
+}
+
+std::string DataManager::getTimerName(int color) {
+  static const ColourFamily kNames = {&BUBBLE_TIMER_RED,    &BUBBLE_TIMER_BLUE,   &BUBBLE_TIMER_CYAN,
+                                      &BUBBLE_TIMER_GREEN,  &BUBBLE_TIMER_PURPLE, &BUBBLE_TIMER_ORANGE,
+                                      &BUBBLE_TIMER_YELLOW};
+  return pick(kNames, color);
+}
 
 std::string DataManager::getWallName(int variant) {
-  static constexpr std::array<const char*, 4> kNames = {"Bubble/Wall_Wood.png", "Bubble/Wall_Stone.png",
-                                                        "Bubble/Wall_Iron.png", "Bubble/Wall_Diamond.png"};
+  static const std::array<const std::string*, 4> kNames = {&BUBBLE_WALL_WOOD, &BUBBLE_WALL_STONE, &BUBBLE_WALL_IRON,
+                                                          &BUBBLE_WALL_DIAMOND};
   return pick(kNames, variant);
 }
 
 std::string DataManager::getMarkName(int variant) {
-  static constexpr std::array<const char*, 3> kNames = {"Bubble/Mark_Rise.png", "Bubble/Mark_Fall.png",
-                                                        "Bubble/Mark_Death.png"};
+  static const std::array<const std::string*, 3> kNames = {&BUBBLE_MARK_RISE, &BUBBLE_MARK_FALL, &BUBBLE_MARK_DEATH};
   return pick(kNames, variant);
 }
 
 std::string DataManager::getAirName(int variant) {
-  static constexpr std::array<const char*, 4> kNames = {"Bubble/Bubble_Air.png", "Bubble/Bubble_Coin.png",
-                                                        "Bubble/Bubble_Box.png", "Bubble/Bubble_Key.png"};
+  static const std::array<const std::string*, 4> kNames = {&BUBBLE_AIR, &BUBBLE_COIN, &BUBBLE_BOX, &BUBBLE_KEY};
   return pick(kNames, variant);
 }
 
 std::string DataManager::getLaserName(int variant) {
-  static constexpr std::array<const char*, 3> kNames = {"Bubble/Bubble_Laser_L.png", "Bubble/Bubble_Laser_R.png",
-                                                        "Bubble/Bubble_Laser_Around.png"};
+  static const std::array<const std::string*, 3> kNames = {&BUBBLE_LASER_L, &BUBBLE_LASER_R, &BUBBLE_LASER_AROUND};
   return pick(kNames, variant);
 }
 
 std::string DataManager::getDeviceName(int variant) {
-  static constexpr std::array<const char*, 3> kNames = {"Bubble/Bubble_Swap.png", "Bubble/Bubble_Swap.png",
-                                                        "Bubble/Bubble_BlackHole.png"};
+  static const std::array<const std::string*, 3> kNames = {&BUBBLE_DEVICE_SWAP, &BUBBLE_DEVICE_MULTIPLESWAP,
+                                                          &BUBBLE_DEVICE_BLACKHOLE};
   return pick(kNames, variant);
 }
 
 std::string DataManager::getSpecialName(int kind) {
   switch (kind) {
-    case 5: return "Bubble/Bubble_Air.png";  // the nest's body; its growing core is a child sprite
-    case 12: return "Bubble/Bubble_Steel.png";
-    case 13: return "Bubble/Bubble_Fire.png";
-    case 14: return "Bubble/Bubble_Bomb.png";
-    case 15: return "Bubble/Bubble_Virus.png";
+    case 5: return BUBBLE_AIR;  // the nest's body; its growing core is a child sprite
+    case 12: return BUBBLE_STEEL;
+    case 13: return BUBBLE_FIRE;
+    case 14: return BUBBLE_BOMB;
+    case 15: return BUBBLE_VIRUS;
     default: return kDefaultBubble;
   }
 }
 
 std::string DataManager::getExtraName(int mark) {
-  static constexpr std::array<const char*, 3> kNames = {"Bubble/Bubble_Double.png", "Bubble/Bubble_Treble.png",
-                                                        "Bubble/Bubble_Five.png"};
+  static const std::array<const std::string*, 3> kNames = {&BUBBLE_DOUBLE, &BUBBLE_TREBLE, &BUBBLE_FIVE};
   return pick(kNames, mark);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
+#include "shell/AssetNames.h"
 
 std::vector<std::string> tmpVec;
 size_t splitPos = std::string::npos;
@@ -94,11 +95,10 @@ const char* CsvManager::GetLineFromBuffer(char* out, const char* in, int len) {
 }
 
 CsvLevel CsvManager::loadCsvByLevel(int level) {
-  char name[32];
-  std::snprintf(name, sizeof name, "csv/level_%d.csv", level);
+  const std::string name = LEVEL_CSV(level);
   std::string content;
   if (!eng::FileUtils::instance().readFile(name, content)) {
-    eng::log("CsvManager: %s not found, no rows loaded", name);
+    eng::log("CsvManager: %s not found, no rows loaded", name.c_str());
     content.clear();
   }
   loadCsvFromString(content, name);

@@ -121,9 +121,7 @@ void GameMain::initLayout() {
   const float y = static_cast<float>(OFFSET_Y);
 
   const int area = DataManager::getAreaByLevel(getDataManager()->getLevel());
-  char bg[64];
-  std::snprintf(bg, sizeof bg, "GameMain/GameMain_BG_%d.jpg", ((area - 1) % 3 + 3) % 3 + 1);
-  background = addSprite(this, bg, designPoint(320, 480), 0);
+  background = addSprite(this, GAMEMAIN_BG_AREA(((area - 1) % 3 + 3) % 3 + 1), designPoint(320, 480), 0);
   addSprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
   addSprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
 

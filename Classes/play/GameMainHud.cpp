@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr const char* kRisePlist = "particle/bubbleRise.plist";
 constexpr const char* kRiseTimer = "addRiseBubble";
 
 eng::CharMapLabel* bannerLabel(eng::Node* banner, float x, const std::string& text) {
-  auto* label = eng::CharMapLabel::create(text, "scoreFnt.png", 59, 92, ',');
+  auto* label = eng::CharMapLabel::create(text, SCORE_FNT.file, SCORE_FNT.cellWidth, SCORE_FNT.cellHeight, SCORE_FNT.first);
   label->setPosition(x * SCALE_FACTOR, 45 * SCALE_FACTOR);
   label->setAnchorPoint({0.5f, 0.5f});
   label->setScale(0.23f * SCALE_FACTOR);
@@ -36,7 +35,7 @@ eng::BitmapLabel* itemCounter(eng::Node* parent, float x, int count) {
     badge->setPosition(designPoint(x + 1, 35));
     parent->addChild(badge, 1);
   }
-  auto* label = eng::BitmapLabel::create(Helper::integerToString(count), "fonts/info.fnt", eng::TextAlign::Center);
+  auto* label = eng::BitmapLabel::create(Helper::integerToString(count), FONT_INFO, eng::TextAlign::Center);
   label->setAnchorPoint({0.5f, 0.5f});
   label->setPosition(designPoint(x, 35));
   label->setColor({0, 0, 0});
@@ -123,7 +122,7 @@ void GameMain::showTarget() {
       caption->runAction(intoPlace(end, eng::removeSelf()));
     }
     if (!targetNumber) {
-      targetNumber = eng::CharMapLabel::create("", "scoreFnt.png", 59, 92, ',');
+      targetNumber = eng::CharMapLabel::create("", SCORE_FNT.file, SCORE_FNT.cellWidth, SCORE_FNT.cellHeight, SCORE_FNT.first);
       targetNumber->setAnchorPoint({0.5f, 0.5f});
       addChild(targetNumber, 14);
     }
@@ -143,7 +142,7 @@ void GameMain::showTarget() {
     const float rowY = scoreTarget ? 490 * s + y : 510 * s + y;
     const eng::Vec2 end{limitPoint.x + 14 * s, limitPoint.y - 2 * s};
     const char* textId = limitType == LimitType::Time ? "gm.time_limit" : "gm.bubble_limit";
-    auto* caption = eng::BitmapLabel::create(textFor(textId, curLanguage), "fonts/info.fnt");
+    auto* caption = eng::BitmapLabel::create(textFor(textId, curLanguage), FONT_INFO);
     caption->setAnchorPoint({1.0f, 0.5f});
     caption->setPosition(captionX, rowY);
     caption->setScale(captionScale);
@@ -151,7 +150,7 @@ void GameMain::showTarget() {
     addChild(caption, 10);
     caption->runAction(intoPlace(end, eng::removeSelf()));
     if (!limitLabel) {
-      limitLabel = eng::BitmapLabel::create("", "fonts/info.fnt", eng::TextAlign::Center);
+      limitLabel = eng::BitmapLabel::create("", FONT_INFO, eng::TextAlign::Center);
       limitLabel->setAnchorPoint({0.5f, 0.5f});
       addChild(limitLabel, 14);
     }
@@ -201,7 +200,7 @@ void GameMain::showExtra() {
 void GameMain::addRiseBubble() {
   for (float x : {static_cast<float>(Helper::getRandomNumber(0, 20)),
                   620.0f + static_cast<float>(Helper::getRandomNumber(0, 20))}) {
-    auto* rise = eng::ParticleSystem::create(kRisePlist);
+    auto* rise = eng::ParticleSystem::create(BUBBLE_RISE_PLIST);
     if (!rise) continue;
     rise->setAutoRemoveOnFinish(true);
     rise->setScale(SCALE_FACTOR);

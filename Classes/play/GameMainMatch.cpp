@@ -70,7 +70,7 @@ void GameMain::clearUpBubbles(const std::vector<RowCol>& list) {
 }
 
 void GameMain::showScoreNumber(eng::Vec2 at, int points, float scale, float wait, float rise, float fade) {
-  auto* label = eng::CharMapLabel::create(std::to_string(points), "scoreFnt.png", 59, 92, 44);
+  auto* label = eng::CharMapLabel::create(std::to_string(points), SCORE_FNT.file, SCORE_FNT.cellWidth, SCORE_FNT.cellHeight, SCORE_FNT.first);
   label->setPosition(at);
   label->setAnchorPoint({0.5f, 0.5f});
   label->setScale(scale * SCALE_FACTOR);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kSnapTimer = "snapAfterReaction";
-constexpr const char* kTimerBurstPlist = "particle/timerBurst.plist";
 
 eng::Vec2 unitFrom(eng::Vec2 from, eng::Vec2 to) {
   const eng::Vec2 d = to - from;
@@ -135,7 +134,7 @@ void GameMain::infectBubble(const ReactiveRules::Infection& infection) {
 void GameMain::timerBurst(Bubble* timer) {
   timer->runAction(eng::sequence(
       eng::delay(0.3f), eng::callFunc([this, timer] {
-        if (auto* sparks = eng::ParticleSystem::create(kTimerBurstPlist)) {
+        if (auto* sparks = eng::ParticleSystem::create(TIMER_BURST_PLIST)) {
           sparks->setAutoRemoveOnFinish(true);
           sparks->setScale(SCALE_FACTOR);
           sparks->setPosition(timer->getPosition());

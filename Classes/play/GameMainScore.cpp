@@ -29,7 +29,7 @@ void scheduleResult(GameMain* g) {
 }
 
 eng::CharMapLabel* scoreDigits(const std::string& text) {
-  return eng::CharMapLabel::create(text, "scoreFnt.png", 59, 92, ',');
+  return eng::CharMapLabel::create(text, SCORE_FNT.file, SCORE_FNT.cellWidth, SCORE_FNT.cellHeight, SCORE_FNT.first);
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ void GameMain::showCombo(int count, int number) {
     image->setPosition(at);
     play(image, 1.5f * s, 1.2f * s);
   }
-  auto* digits = eng::CharMapLabel::create("/" + std::to_string(count), "comboFnt.png", 75, 103, '/');
+  auto* digits = eng::CharMapLabel::create("/" + std::to_string(count), COMBO_FNT.file, COMBO_FNT.cellWidth, COMBO_FNT.cellHeight, COMBO_FNT.first);
   digits->setAnchorPoint({0.0f, 0.5f});
   digits->setPosition(at);
   play(digits, 0.69f * s, 0.552f * s);

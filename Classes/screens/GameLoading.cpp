@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "shell/AppShell.h"
+#include "shell/AssetNames.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -22,7 +23,7 @@ GameLoading* GameLoading::create() {
 
 void GameLoading::init() {
   // Without the logo the scene still forwards as it should: an empty screen for a moment.
-  if (auto* logo = eng::Sprite::create("companylogo.png")) {
+  if (auto* logo = eng::Sprite::create(COMPANY_LOGO)) {
     eng::Size vis = eng::Director::instance().visibleSize();
     logo->setPosition(vis.width / 2, vis.height / 2);
     addChild(logo);

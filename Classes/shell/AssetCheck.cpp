@@ -11,7 +11,6 @@
 #include "engine/nodes/BitmapLabel.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/video/Renderer.h"
-#include "shell/AssetManifest.h"
 #include "shell/WordsContainer.h"
 
 namespace {
@@ -102,7 +101,7 @@ struct Checker {
     if (missing) problem(name, std::to_string(missing) + " glyph(s) of the texts are missing:" + sample);
   }
 
-  void charMap(const assets::CharMapFont& f) {
+  void charMap(const CharMapFont& f) {
     eng::Image img;
     if (!image(f.file, &img)) return;
     if (img.height < f.cellHeight || img.width < f.cellWidth * f.cells)
@@ -129,31 +128,28 @@ struct Checker {
 
 int checkAssets(std::ostream& out) {
   Checker c{out};
-  WordsContainer::wordsContainer();
-  std::set<std::string> names;
-  for (const std::string* n : WordsContainer::allNames()) names.insert(*n);
-  for (const auto& n : assets::imageManifest()) names.insert(n);
-
   std::set<char32_t> glyphs;
   for (const auto& e : allTexts())
     for (int lang = 1; lang <= 4; ++lang)
       for (char32_t ch : eng::decodeUtf8(textIn(e, lang))) glyphs.insert(ch);
   for (char32_t ch = U'0'; ch <= U'9'; ++ch) glyphs.insert(ch);
 
-  for (const auto& n : names) {
+  std::set<std::string> charMaps;
+  for (const auto& f : assets::charMapFonts()) {
+    charMaps.insert(f.file);
+    c.charMap(f);
+  }
+  for (const auto& n : assets::listedFiles()) {
+    if (charMaps.count(n)) continue;
     std::string ext = n.substr(n.rfind('.') + 1);
     if (ext == "png" || ext == "jpg") c.image(n);
     else if (ext == "plist") c.plist(n);
-    else if (n == assets::musicManifest()) c.sound(n, true);
+    else if (ext == "fnt") c.font(n, glyphs);
+    else if (n == AUDIOS_BG) c.sound(n, true);
     else if (ext == "ogg" || ext == "mp3") c.sound(n, false);
+    else if (ext == "csv") c.level(n);
     else c.problem(n, "has no known type");
   }
-  for (const auto& n : assets::soundManifest())
-    if (!names.count(n)) c.sound(n, false);
-  if (!names.count(assets::musicManifest())) c.sound(assets::musicManifest(), true);
-  for (const auto& f : assets::fontManifest()) c.font(f, glyphs);
-  for (const auto& f : assets::charMapManifest()) c.charMap(f);
-  for (const auto& n : assets::levelManifest()) c.level(n);
 
   out << "asset check: " << c.files << " files, " << c.problems << " problem(s)\n";
   return c.problems;

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "data/DataManager.h"
+#include "data/SettingsKeys.h"
 #include "engine/storage/Settings.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
@@ -16,9 +17,6 @@ namespace {
 constexpr int kMaxLives = 5;
 constexpr int kPeriod = 60;
 
-const char* const kKeySnapshotTime = "63221";
-const char* const kKeyLives = "98721";
-const char* const kKeyCountdown = "22321";
 
 std::function<long long()>& clockOverride() {
   static std::function<long long()> c;
@@ -35,15 +33,15 @@ void Helper::setClock(std::function<long long()> c) { clockOverride() = std::mov
 
 void Helper::saveTime() {
   auto& s = eng::Settings::instance();
-  s.setString(kKeySnapshotTime, std::to_string(now()));
-  s.setInt(kKeyLives, Value_encrypt(currLife));
-  s.setInt(kKeyCountdown, Value_encrypt(currTime));
+  s.setString(storeKey::kSnapshotTime, std::to_string(now()));
+  s.setInt(storeKey::kLife, Value_encrypt(currLife));
+  s.setInt(storeKey::kCountdown, Value_encrypt(currTime));
   s.flush();
 }
 
 int Helper::getDelta_T() {
   // A damaged time text reads as 0, which credits the whole epoch: full lives.
-  long long then = std::strtoll(eng::Settings::instance().getString(kKeySnapshotTime, "0").c_str(), nullptr, 10);
+  long long then = std::strtoll(eng::Settings::instance().getString(storeKey::kSnapshotTime, "0").c_str(), nullptr, 10);
   long long t = now();
   if (then >= t) return 0;
   return static_cast<int>(std::min<long long>(t - then, INT_MAX));
@@ -52,8 +50,8 @@ int Helper::getDelta_T() {
 void Helper::timeCompareForLife() {
   const auto& s = eng::Settings::instance();
   int d = getDelta_T();
-  currLife = Value_decrypt(s.getInt(kKeyLives, Value_encrypt(0)));
-  currTime = Value_decrypt(s.getInt(kKeyCountdown, Value_encrypt(0)));
+  currLife = Value_decrypt(s.getInt(storeKey::kLife, Value_encrypt(0)));
+  currTime = Value_decrypt(s.getInt(storeKey::kCountdown, Value_encrypt(0)));
   if (currLife >= kMaxLives) {
     currTime = kPeriod;
     return;

@@ -5,6 +5,7 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
+#include "shell/AssetNames.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 
@@ -143,7 +144,7 @@ void Helper::randBubbleRise(eng::Node* parent) {
   if (!parent) return;
   int count = getRandomNumber(1, 3);
   for (int i = 0; i < count; ++i) {
-    auto* rise = eng::ParticleSystem::create("particle/bubbleRise.plist");
+    auto* rise = eng::ParticleSystem::create(BUBBLE_RISE_PLIST);
     if (!rise) return;
     rise->setPosition(static_cast<float>(getRandomNumber(20, std::max(1, winSize_Width - 40))), 0);
     rise->setAutoRemoveOnFinish(true);

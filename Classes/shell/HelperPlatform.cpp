@@ -1,15 +1,11 @@
 // Helper: notifications to the host, sound effects and the two audio switches.
+#include "data/SettingsKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/storage/Settings.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/HostBridge.h"
 #include "shell/WordsContainer.h"
-
-namespace {
-const char* const kKeyMusic = "17892";
-const char* const kKeySound = "17983";
-}  // namespace
 
 void Helper::CallPlatform(eng::Node*, int code, int a, int b) { sendHostNotification(code, a, b); }
 
@@ -23,7 +19,7 @@ void Helper::switchSound(eng::MenuItemToggle* toggle) {
   if (toggle) toggle->setSelectedIndex(soundState ? 1 : 0);
   soundState = !soundState;
   auto& s = eng::Settings::instance();
-  s.setBool(kKeySound, soundState);
+  s.setBool(storeKey::kSound, soundState);
   s.flush();
 }
 
@@ -40,6 +36,6 @@ void Helper::switchMusic(eng::MenuItemToggle* toggle) {
     audio.playMusic(AUDIOS_BG, true);
   }
   auto& s = eng::Settings::instance();
-  s.setBool(kKeyMusic, musicState);
+  s.setBool(storeKey::kMusic, musicState);
   s.flush();
 }

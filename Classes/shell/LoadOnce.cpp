@@ -1,5 +1,6 @@
 #include "shell/LoadOnce.h"
 
+#include "data/SettingsKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
@@ -28,8 +29,8 @@ void LoadOnce::resetParameters() {
 
 void LoadOnce::loadAudios() {
   const auto& s = eng::Settings::instance();
-  musicState = s.getBool("17892", true);
-  soundState = s.getBool("17983", true);
+  musicState = s.getBool(storeKey::kMusic, true);
+  soundState = s.getBool(storeKey::kSound, true);
   auto& audio = eng::Audio::instance();
   if (musicState) audio.playMusic(AUDIOS_BG, true);
   else audio.stopMusic();

@@ -1,15 +1,18 @@
 // assetgen: writes the whole asset folder of the game.
 //   assetgen --out DIR [--source DIR]   copy hand-authored content, then run every generator
 //   assetgen --gallery OUT.png [--out DIR]   lay the generated images of DIR out on one sheet
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Registry.h"
+#include "shell/AssetNames.h"
 
 namespace assetgen {
 namespace {
@@ -25,6 +28,21 @@ GalleryFn& gallery() {
 
 RegisterGenerator::RegisterGenerator(const char* name, GeneratorFn fn) { generators()[name] = fn; }
 RegisterGallery::RegisterGallery(GalleryFn fn) { gallery() = fn; }
+
+namespace {
+// The files below dir (relative, with '/') last written at or after `since`.
+std::set<std::string> writtenSince(const std::string& dir, std::filesystem::file_time_type since) {
+  std::set<std::string> written;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code e;
+    if (it->is_regular_file(e) && it->last_write_time(e) >= since)
+      written.insert(std::filesystem::relative(it->path(), dir, e).generic_string());
+  }
+  return written;
+}
+}  // namespace
 
 }  // namespace assetgen
 
@@ -52,6 +70,9 @@ int main(int argc, char** argv) {
     return assetgen::gallery()(out, galleryOut);
   }
 
+  // Files of an earlier run must not pass for this run's. File times can lag the
+  // clock by a tick, hence the margin; a run takes far longer than that.
+  const auto start = fs::file_time_type::clock::now() - std::chrono::seconds(1);
   std::error_code ec;
   fs::create_directories(out, ec);
   if (ec) {
@@ -80,6 +101,11 @@ int main(int argc, char** argv) {
   for (auto& [name, n] : results) {
     if (n) std::fprintf(stderr, "assetgen: %s: %d problem(s)\n", name.c_str(), n);
     problems += n;
+  }
+  // Every file the game loads must have come out of this run.
+  for (const std::string& f : assets::unwrittenFiles(assets::listedFiles(), assetgen::writtenSince(out, start))) {
+    std::fprintf(stderr, "assetgen: %s was not written\n", f.c_str());
+    ++problems;
   }
   return problems ? 1 : 0;
 }

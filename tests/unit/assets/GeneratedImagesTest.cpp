@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "shell/AssetManifest.h"
+#include "shell/AssetNames.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,7 @@ pugi::xml_node valueOf(pugi::xml_node dict, const char* key) {
 }
 
 TEST(GeneratedImages, EveryListedFileExistsAndDecodes) {
-  for (const std::string& rel : assets::imageManifest()) {
+  for (const std::string& rel : assets::listedFiles()) {
     SCOPED_TRACE(rel);
     ASSERT_TRUE(fs::is_regular_file(kAssets / rel));
     if (rel.ends_with(".png") || rel.ends_with(".jpg")) {
@@ -169,7 +169,7 @@ TEST(GeneratedImages, SheetsListFramesInsideTheirTexture) {
 }
 
 TEST(GeneratedImages, ParticleFilesNameAnExistingTexture) {
-  for (const std::string& rel : assets::imageManifest()) {
+  for (const std::string& rel : assets::listedFiles()) {
     if (!rel.starts_with("particle/") || !rel.ends_with(".plist")) continue;
     SCOPED_TRACE(rel);
     pugi::xml_document doc;
@@ -187,9 +187,10 @@ TEST(GeneratedImages, GeneratorWritesTheSameBytesEveryRun) {
   fs::path generator = kAssets.parent_path() / "tools" / "assetgen" / "assetgen";
   ASSERT_TRUE(fs::is_regular_file(generator)) << generator;
   fs::path again = fs::temp_directory_path() / ("coralune-assets-" + std::to_string(::getpid()));
-  std::string cmd = "\"" + generator.string() + "\" --out \"" + again.string() + "\"";
+  std::string cmd = "\"" + generator.string() + "\" --out \"" + again.string() + "\" --source \"" +
+                    CORALUNE_SOURCE_ASSETS + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const std::string& rel : assets::imageManifest()) {
+  for (const std::string& rel : assets::listedFiles()) {
     SCOPED_TRACE(rel);
     EXPECT_TRUE(slurp(kAssets / rel) == slurp(again / rel));
   }

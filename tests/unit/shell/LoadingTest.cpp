@@ -82,33 +82,29 @@ TEST_F(LoadingScene, PreloaderRestoresEachSwitchAndStartsMusicOnlyWhenOn) {
   }
 }
 
-TEST_F(LoadingScene, PreloaderFixesNamesBeforeTheBubbleSizes) {
+TEST_F(LoadingScene, PreloaderFixesTheScaleBeforeTheBubbleSizes) {
   SCALE_FACTOR = 3;
   BUBBLE_RADIUS = BUBBLE_SPEED = 0;
-  AUDIOS_CLICK.clear();
   bFirstLoad = false;
   currScene = 3;
   LoadOnce::startLoad();
   EXPECT_FLOAT_EQ(BUBBLE_RADIUS, 24);
   EXPECT_FLOAT_EQ(BUBBLE_SPEED, 30);
-  EXPECT_EQ(AUDIOS_CLICK, "audios/click.ogg");
   EXPECT_TRUE(bFirstLoad);
   EXPECT_EQ(currScene, 0);
   EXPECT_EQ(winSize_Width, 480);
   EXPECT_EQ(winSize_Height, 852);
 }
 
-TEST(AssetNames, EveryNameIsSetAndExistsInTheGeneratedAssets) {
-  WordsContainer::wordsContainer();
+TEST(AssetNames, EveryListedFileExistsInTheGeneratedAssets) {
   auto& files = eng::FileUtils::instance();
   files.setAssetRoot(CORALUNE_TEST_ASSETS);
   files.setSearchPaths({"res-id"});
   // Builds made before the sound generator existed have no sound folder at all.
   bool sounds = std::filesystem::is_directory(std::string(CORALUNE_TEST_ASSETS) + "/audios");
-  for (const std::string* name : WordsContainer::allNames()) {
-    ASSERT_FALSE(name->empty());
-    if (!sounds && name->starts_with("audios/")) continue;
-    EXPECT_TRUE(files.exists(*name)) << *name;
+  ASSERT_FALSE(assets::listedFiles().empty());
+  for (const std::string& name : assets::listedFiles()) {
+    if (!sounds && name.starts_with("audios/")) continue;
+    EXPECT_TRUE(files.exists(name)) << name;
   }
-  for (const char* other : {"companylogo.png", "particle/bubbleRise.plist"}) EXPECT_TRUE(files.exists(other)) << other;
 }

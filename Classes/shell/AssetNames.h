@@ -1,0 +1,97 @@
+#pragma once
+// The constants of every asset file name, and the full list of files, all derived from
+// AssetNames.def (add names there). Header-only and free of the engine, so the asset
+// generator compiles it too.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Numbered files of one pattern ("Level/Level_Map_%d.jpg", 0 to 3): LEVEL_MAP(2).
+struct AssetSeries {
+  const char* pattern;  // holds "%d" exactly once, where the number goes
+  int first, last;
+
+  static constexpr bool wellFormed(std::string_view pattern, int first, int last) {
+    auto at = pattern.find('%');
+    return at != std::string_view::npos && pattern.substr(at, 2) == "%d" &&
+           pattern.find('%', at + 1) == std::string_view::npos && first <= last;
+  }
+
+  std::string operator()(int n) const {
+    std::string name = pattern;
+    return name.replace(name.find("%d"), 2, std::to_string(n));
+  }
+};
+
+// A character-map digit image: one row of fixed cells, in character order from `first`.
+struct CharMapFont {
+  const char* file;
+  int cellWidth, cellHeight;
+  char first;
+  int cells;
+};
+
+#define ASSET(id, file) inline const std::string id{file};
+#define ASSET_ALSO(id, other) inline const std::string& id = other;
+#define ASSET_SERIES(id, pattern, first, last)                                          \
+  static_assert(AssetSeries::wellFormed(pattern, first, last), #id ": one %d and a range"); \
+  inline constexpr AssetSeries id{pattern, first, last};
+#define ASSET_CHARMAP(id, file, w, h, first, cells) inline constexpr CharMapFont id{file, w, h, first, cells};
+#include "shell/AssetNames.def"
+#undef ASSET
+#undef ASSET_ALSO
+#undef ASSET_SERIES
+#undef ASSET_CHARMAP
+
+namespace assets {
+
+// Every file the game loads, each once, in the order of the list; series expanded.
+inline const std::vector<std::string>& listedFiles() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> all;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& f) {
+      if (seen.insert(f).second) all.push_back(f);
+    };
+#define ASSET(id, file) add(id);
+#define ASSET_ALSO(id, other)
+#define ASSET_SERIES(id, pattern_, first_, last_) \
+  for (int n = id.first; n <= id.last; ++n) add(id(n));
+#define ASSET_CHARMAP(id, file_, w, h, first_, cells) add(id.file);
+#include "shell/AssetNames.def"
+#undef ASSET
+#undef ASSET_ALSO
+#undef ASSET_SERIES
+#undef ASSET_CHARMAP
+    return all;
+  }();
+  return files;
+}
+
+// The character-map digit images, with the cells each must hold.
+inline const std::vector<CharMapFont>& charMapFonts() {
+  static const std::vector<CharMapFont> fonts = {
+#define ASSET(id, file)
+#define ASSET_ALSO(id, other)
+#define ASSET_SERIES(id, pattern, first, last)
+#define ASSET_CHARMAP(id, file, w, h, first, cells) id,
+#include "shell/AssetNames.def"
+#undef ASSET
+#undef ASSET_ALSO
+#undef ASSET_SERIES
+#undef ASSET_CHARMAP
+  };
+  return fonts;
+}
+
+// The listed files that are not among the written ones, in list order.
+inline std::vector<std::string> unwrittenFiles(const std::vector<std::string>& listed,
+                                               const std::set<std::string>& written) {
+  std::vector<std::string> missing;
+  for (const std::string& f : listed)
+    if (!written.count(f)) missing.push_back(f);
+  return missing;
+}
+
+}  // namespace assets
