@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "play/BoardRules.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -17,15 +16,15 @@ BoardModel fullBoard(bool oneColour) {
 
 // The shot is below the whole board, so every frame tests it against all 360 bubbles.
 void BM_FlightStepFullBoard(benchmark::State& state) {
-  fRise = 1700;  // board scrolled up so its lowest row is above the shot
+  BoardGeometry geometry;
+  geometry.rise = 1700;  // board scrolled up so its lowest row is above the shot
   BoardModel board = fullBoard(false);
   BoardRules::Shot shot{BubbleKind::Plain, 1, -1, {240, 52.5f}, {0.6f, 0.8f}};
   BoardRules::FlightContext ctx;
   for (auto _ : state) {
-    BoardRules::FlightStep step = BoardRules::flightStep(board, shot, ctx);
+    BoardRules::FlightStep step = BoardRules::flightStep(geometry, board, shot, ctx);
     benchmark::DoNotOptimize(step);
   }
-  fRise = 0;
 }
 BENCHMARK(BM_FlightStepFullBoard);
 

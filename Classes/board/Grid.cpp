@@ -1,11 +1,6 @@
 #include "board/Grid.h"
 
-#include "shell/Globals.h"
-
 namespace {
-
-// y of the top edge of row 0.
-float topLine() { return 800.0f * SCALE_FACTOR + static_cast<float>(OFFSET_Y) + fRise; }
 
 void appendIfValid(int32_t row, int32_t col, std::vector<RowCol>& out) {
   if (IsValidPos(row, col)) out.push_back({row, col});
@@ -17,33 +12,32 @@ bool IsValidPos(int32_t row, int32_t col) {
   return row >= 0 && row < BOARD_ROWS && col >= 0 && col < BOARD_COLS;
 }
 
-eng::Vec2 GetPosByRowAndCol(int32_t row, int32_t col) {
-  const float r = BUBBLE_RADIUS;
+eng::Vec2 GetPosByRowAndCol(const BoardGeometry& g, int32_t row, int32_t col) {
+  const float r = g.radius;
   // The remainder keeps the sign of the row: a negative odd row shifts left.
   float x = static_cast<float>(2 * col) * r + r;
   x += static_cast<float>(row % 2) * r;
-  x += 16.0f * SCALE_FACTOR;
-  x += static_cast<float>(OFFSET_X);
-  float y = topLine() - (static_cast<float>(2 * row) * r * ROW_PITCH_FACTOR + r);
+  x += g.sideMargin();
+  x += g.offsetX;
+  float y = g.topLine() - (g.rowsDown(row) + r);
   return {x, y};
 }
 
-RowCol GetRowColByPos(int32_t x, int32_t y) {
-  const float r = BUBBLE_RADIUS;
-  float d = topLine() - static_cast<float>(y);
+RowCol GetRowColByPos(const BoardGeometry& g, int32_t x, int32_t y) {
+  const float r = g.radius;
+  float d = g.topLine() - static_cast<float>(y);
   float t = static_cast<float>(static_cast<int32_t>(d)) - r;
-  float q = t / (2.0f * r * ROW_PITCH_FACTOR);
+  float q = t / g.rowPitch();
   int32_t row = static_cast<int32_t>(static_cast<double>(q) + 0.5);
-  float e = static_cast<float>(x) - 16.0f * SCALE_FACTOR - static_cast<float>(OFFSET_X) -
-            static_cast<float>(row % 2) * r - r;
+  float e = static_cast<float>(x) - g.sideMargin() - g.offsetX - static_cast<float>(row % 2) * r - r;
   int32_t col = static_cast<int32_t>(static_cast<double>(e / (2.0f * r)) + 0.5);
   if (col > BOARD_COLS - 1) col = BOARD_COLS - 1;
   if (col < 0) col = 0;
   return {row, col};
 }
 
-RowCol GetRowColByPos(eng::Vec2 p) {
-  return GetRowColByPos(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+RowCol GetRowColByPos(const BoardGeometry& g, eng::Vec2 p) {
+  return GetRowColByPos(g, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
 }
 
 void GetAround(int32_t row, int32_t col, std::vector<RowCol>& out) {

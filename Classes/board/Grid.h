@@ -1,8 +1,8 @@
 #pragma once
 // Geometry of the honeycomb: 160 rows of 9 cells hanging from a top line, odd
 // rows shifted right by one radius. Free functions without state of their own;
-// they read the screen-fitting globals and the board scroll fRise, so a cell's
-// screen position follows the board as it moves.
+// where a cell lies on screen comes from the BoardGeometry passed in, so a
+// cell's position follows the board as it moves.
 //
 // The neighbour lists come in a fixed order; the rules that walk the board
 // break ties by that order, so it must not change.
@@ -26,15 +26,43 @@ inline constexpr int BOARD_COLS = 9;
 // single-precision value and not sqrt(3)/2: landing cells depend on it.
 inline constexpr float ROW_PITCH_FACTOR = 0.86575985f;
 
+// Where the board lies on the screen: the fit of the play area, the size of a
+// bubble, the shot's speed and the board's scroll. The play scene builds one
+// from its screen settings; rules and tests can pass any other.
+struct BoardGeometry {
+  float offsetX = 0;    // the centred 480 x 720 play area, in design pixels
+  float offsetY = 0;
+  float scale = 0.75f;  // reference (640 x 960) to design pixels
+  float width = 480;    // visible design size
+  float height = 720;
+  float radius = 24;    // of a bubble
+  float speed = 30;     // of a shot, per frame
+  float rise = 0;       // the board's vertical scroll, up positive
+
+  // y of the top edge of row 0 on an unscrolled board: the top of the field.
+  float fieldTop() const { return 800.0f * scale + offsetY; }
+  // y of the top edge of row 0 as the board stands.
+  float topLine() const { return fieldTop() + rise; }
+  // Vertical distance between the centres of neighbouring rows.
+  float rowPitch() const { return 2.0f * radius * ROW_PITCH_FACTOR; }
+  // How far the centre of row `rows` lies below that of row 0, rounded the way
+  // cell positions are (a different float order would move landing cells).
+  float rowsDown(int32_t rows) const { return static_cast<float>(2 * rows) * radius * ROW_PITCH_FACTOR; }
+  // Gap between the play area's left edge and the first column.
+  float sideMargin() const { return 16.0f * scale; }
+  // A point given on the reference screen, in design pixels.
+  eng::Vec2 designPoint(float x, float y) const { return {x * scale + offsetX, y * scale + offsetY}; }
+};
+
 bool IsValidPos(int32_t row, int32_t col);
 // Centre of a cell, in design units (y up).
-eng::Vec2 GetPosByRowAndCol(int32_t row, int32_t col);
+eng::Vec2 GetPosByRowAndCol(const BoardGeometry& g, int32_t row, int32_t col);
 // The cell containing a point. Callers truncate float positions towards zero.
 // The row is not clamped (points above the top line give negative rows); the
 // column is clamped to 0..8.
-RowCol GetRowColByPos(int32_t x, int32_t y);
+RowCol GetRowColByPos(const BoardGeometry& g, int32_t x, int32_t y);
 // Convenience for callers holding a float position: truncates, then looks up.
-RowCol GetRowColByPos(eng::Vec2 p);
+RowCol GetRowColByPos(const BoardGeometry& g, eng::Vec2 p);
 // Appends the valid touching cells: left, right, above, below, above-diagonal,
 // below-diagonal. Nothing when (row, col) is not valid. Appends, never clears.
 void GetAround(int32_t row, int32_t col, std::vector<RowCol>& out);

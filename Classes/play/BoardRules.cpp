@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
-#include "shell/Globals.h"
 
 namespace {
 
@@ -15,11 +14,9 @@ bool contains(const std::vector<RowCol>& list, RowCol rc) {
   return std::find(list.begin(), list.end(), rc) != list.end();
 }
 
-eng::Vec2 positionOf(const PositionFn& fn, RowCol rc) {
-  return fn ? fn(rc) : GetPosByRowAndCol(rc.row, rc.col);
+eng::Vec2 positionOf(const BoardGeometry& g, const PositionFn& fn, RowCol rc) {
+  return fn ? fn(rc) : GetPosByRowAndCol(g, rc.row, rc.col);
 }
-
-float topLine() { return 800.0f * SCALE_FACTOR + static_cast<float>(OFFSET_Y) + fRise; }
 
 // Occupied cells as a bitmap, for the breadth-first walks.
 using CellSet = std::array<bool, BOARD_ROWS * BOARD_COLS>;
@@ -77,17 +74,14 @@ float directionAngle(eng::Vec2 dir) {
   return 90.0f - a;
 }
 
-Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch) {
+Aim aimShot(const BoardGeometry& g, eng::Vec2 launcher, eng::Vec2 touch) {
   Aim aim;
   aim.angle = directionAngle(touch - launcher);
-  auto designPoint = [](float x, float y) {
-    return eng::Vec2{x * SCALE_FACTOR + static_cast<float>(OFFSET_X), y * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
-  };
   if (aim.angle < -60.0f) {
-    touch = designPoint(16, 261);
+    touch = g.designPoint(16, 261);
     aim.angle = -60.0f;
   } else if (aim.angle > 60.0f) {
-    touch = designPoint(624, 261);
+    touch = g.designPoint(624, 261);
     aim.angle = 60.0f;
   }
   const eng::Vec2 d = touch - launcher;
@@ -96,18 +90,19 @@ Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch) {
   return aim;
 }
 
-std::vector<eng::Vec2> aimLinePoints(const BoardModel& board, eng::Vec2 from, eng::Vec2 towards) {
+std::vector<eng::Vec2> aimLinePoints(const BoardGeometry& g, const BoardModel& board, eng::Vec2 from,
+                                     eng::Vec2 towards) {
   // A line that never reaches the board (no upward part) would run on for
   // ever between the walls; a real aim is at most 60 degrees from straight up.
   constexpr size_t maxDots = 2000;
   std::vector<eng::Vec2> dots;
-  const int n = static_cast<int>(from.distance(towards) / (20.0f * SCALE_FACTOR) + 1.0f);
+  const int n = static_cast<int>(from.distance(towards) / (20.0f * g.scale) + 1.0f);
   eng::Vec2 step = (towards - from) / static_cast<float>(n);
   if (step == eng::Vec2{}) return dots;
-  const float left = wallLimitLeft();
-  const float right = wallLimitRight();
+  const float left = wallLimitLeft(g);
+  const float right = wallLimitRight(g);
   for (eng::Vec2 p = from + step; dots.size() < maxDots;) {
-    const RowCol rc = GetRowColByPos(p);
+    const RowCol rc = GetRowColByPos(g, p);
     if (!IsValidPos(rc.row, rc.col) || board.occupied(rc)) break;
     dots.push_back(p);
     p += step;
@@ -116,13 +111,13 @@ std::vector<eng::Vec2> aimLinePoints(const BoardModel& board, eng::Vec2 from, en
   return dots;
 }
 
-float wallLimitLeft() { return 16.0f * SCALE_FACTOR + BUBBLE_RADIUS + static_cast<float>(OFFSET_X); }
+float wallLimitLeft(const BoardGeometry& g) { return g.sideMargin() + g.radius + g.offsetX; }
 
-float wallLimitRight() { return static_cast<float>(winSize_Width) - wallLimitLeft(); }
+float wallLimitRight(const BoardGeometry& g) { return g.width - wallLimitLeft(g); }
 
-bool isCollisionWithBorder(eng::Vec2& pos, eng::Vec2& dir) {
-  const float left = wallLimitLeft();
-  const float right = wallLimitRight();
+bool isCollisionWithBorder(const BoardGeometry& g, eng::Vec2& pos, eng::Vec2& dir) {
+  const float left = wallLimitLeft(g);
+  const float right = wallLimitRight(g);
   if (pos.x > left && pos.x < right) return false;
   pos.x = pos.x <= left ? left : right;
   dir.x = -dir.x;
@@ -141,14 +136,14 @@ bool isBevelEmpty(const BoardModel& board, int row, int col) {
   return true;
 }
 
-bool isCollisionWithBubble(const BoardModel& board, eng::Vec2 b, eng::Vec2& s, eng::Vec2 dir,
-                           bool steel, bool toFragile) {
-  const float reach = 2.0f * BUBBLE_RADIUS;
+bool isCollisionWithBubble(const BoardGeometry& g, const BoardModel& board, eng::Vec2 b, eng::Vec2& s,
+                           eng::Vec2 dir, bool steel, bool toFragile) {
+  const float reach = 2.0f * g.radius;
   const float dx = b.x - s.x;
   const float dy = b.y - s.y;
   if (dx * dx + dy * dy >= reach * reach) return false;
   if (steel || toFragile) return true;
-  const float band = 28.0f * SCALE_FACTOR;
+  const float band = 28.0f * g.scale;
   const float ady = std::fabs(dy);
   if (ady <= band) {
     // A side touch: push the shot off the bubble's flank so it can slide by.
@@ -160,14 +155,14 @@ bool isCollisionWithBubble(const BoardModel& board, eng::Vec2 b, eng::Vec2& s, e
   }
   const float angle = directionAngle(dir);
   if (angle >= -50.0f && angle <= 50.0f) {
-    RowCol rc = GetRowColByPos(s);
+    RowCol rc = GetRowColByPos(g, s);
     return !isBevelEmpty(board, rc.row, rc.col);
   }
   return true;
 }
 
-RowCol adjustBubble(BoardModel& board, const Shot& shot, eng::Vec2 pos) {
-  RowCol rc = GetRowColByPos(pos);
+RowCol adjustBubble(const BoardGeometry& g, BoardModel& board, const Shot& shot, eng::Vec2 pos) {
+  RowCol rc = GetRowColByPos(g, pos);
   BoardCell cell;
   cell.kind = shot.kind;
   cell.color = shot.color;
@@ -181,18 +176,19 @@ namespace {
 
 // The contact scan. Returns whether the flight ends in contact; sets
 // out.end to KeyTaken when the shot took the key instead.
-bool isCollision(BoardModel& board, const Shot& shot, const FlightContext& ctx, FlightStep& out) {
+bool isCollision(const BoardGeometry& g, BoardModel& board, const Shot& shot, const FlightContext& ctx,
+                 FlightStep& out) {
   const eng::Vec2 start = out.pos;
   const bool steel = shot.kind == BubbleKind::Steel;
   if (steel) {
-    if (start.y >= static_cast<float>(winSize_Height) - ctx.bannerHeight) return true;
-    if (isCollisionWithBorder(out.pos, out.dir)) {
+    if (start.y >= g.height - ctx.bannerHeight) return true;
+    if (isCollisionWithBorder(g, out.pos, out.dir)) {
       ++out.wallHits;
       return true;
     }
   }
-  const RowCol startCell = GetRowColByPos(start);
-  const eng::Vec2 backStep = start - out.dir * BUBBLE_SPEED;
+  const RowCol startCell = GetRowColByPos(g, start);
+  const eng::Vec2 backStep = start - out.dir * g.speed;
 
   auto contactWith = [&](RowCol rc, const BoardCell& b) {
     out.contactCell = rc;
@@ -201,7 +197,7 @@ bool isCollision(BoardModel& board, const Shot& shot, const FlightContext& ctx, 
   };
   auto takeKey = [&](eng::Vec2 b) {
     out.pos = b;
-    out.snapCell = adjustBubble(board, shot, b);
+    out.snapCell = adjustBubble(g, board, shot, b);
     out.end = FlightEnd::KeyTaken;
     return false;
   };
@@ -209,9 +205,9 @@ bool isCollision(BoardModel& board, const Shot& shot, const FlightContext& ctx, 
   // Newest first; removing the bubble at i leaves the ones still to scan in place.
   for (size_t i = board.bubbles.size(); i-- > 0;) {
     const RowCol rc = board.bubbles[i];
-    const eng::Vec2 b = positionOf(ctx.positionOf, rc);
+    const eng::Vec2 b = positionOf(g, ctx.positionOf, rc);
     const bool fragile = isFragile(board.at(rc)->kind);
-    if (!isCollisionWithBubble(board, b, out.pos, out.dir, steel, fragile)) continue;
+    if (!isCollisionWithBubble(g, board, b, out.pos, out.dir, steel, fragile)) continue;
     const BoardCell bubble = *board.at(rc);  // a copy: the cell may be emptied below
     if (board.occupied(startCell)) out.pos = backStep;
 
@@ -245,22 +241,22 @@ bool isCollision(BoardModel& board, const Shot& shot, const FlightContext& ctx, 
     }
     return contactWith(rc, bubble);
   }
-  return start.y > topLine();
+  return start.y > g.topLine();
 }
 
 }  // namespace
 
-FlightStep flightStep(BoardModel& board, const Shot& shot, const FlightContext& ctx) {
+FlightStep flightStep(const BoardGeometry& g, BoardModel& board, const Shot& shot, const FlightContext& ctx) {
   FlightStep out;
   out.pos = shot.pos;
   out.dir = shot.dir;
-  if (isCollisionWithBorder(out.pos, out.dir)) ++out.wallHits;
-  if (!ctx.fireballMode) out.pos += out.dir * BUBBLE_SPEED;
+  if (isCollisionWithBorder(g, out.pos, out.dir)) ++out.wallHits;
+  if (!ctx.fireballMode) out.pos += out.dir * g.speed;
   if (ctx.bossBox && ctx.bossBox->contains(out.pos)) {
     out.end = FlightEnd::Boss;
     return out;
   }
-  const bool contact = isCollision(board, shot, ctx, out);
+  const bool contact = isCollision(g, board, shot, ctx, out);
   if (out.end == FlightEnd::KeyTaken) return out;
   out.end = (contact || ctx.fireballMode) ? FlightEnd::Contact : FlightEnd::Flying;
   return out;
@@ -269,7 +265,6 @@ FlightStep flightStep(BoardModel& board, const Shot& shot, const FlightContext& 
 // ---- Lasers and blast areas ----------------------------------------------------
 
 LaserShot laserPath(const BoardModel& board, RowCol laser, int direction) {
-  const float r = BUBBLE_RADIUS;
   LaserShot shot;
   shot.laser = laser;
   shot.direction = direction;
@@ -289,11 +284,11 @@ LaserShot laserPath(const BoardModel& board, RowCol laser, int direction) {
       shot.cells.push_back({laser.row, col});
     }
     if (stopCol >= 0) {
-      shot.length = 2 * r * static_cast<float>(std::abs(stopCol - laser.col)) + r;
+      shot.lengthInRadii = static_cast<float>(2 * std::abs(stopCol - laser.col) + 1);
     } else if (direction == 3 && shot.cells.size() > 1) {
-      shot.length = 2 * r * static_cast<float>(BOARD_COLS - laser.col) + r;
+      shot.lengthInRadii = static_cast<float>(2 * (BOARD_COLS - laser.col) + 1);
     } else {
-      shot.length = 22 * r;
+      shot.lengthInRadii = 22;
     }
     return shot;
   }
@@ -333,7 +328,7 @@ LaserShot laserPath(const BoardModel& board, RowCol laser, int direction) {
       end = next;
     }
   }
-  shot.length = 2 * r * static_cast<float>(std::abs(laser.row - end.row) + std::abs(laser.col - end.col)) + r;
+  shot.lengthInRadii = static_cast<float>(2 * (std::abs(laser.row - end.row) + std::abs(laser.col - end.col)) + 1);
   return shot;
 }
 
@@ -606,15 +601,15 @@ bool isNudged(int b, bool oddCentre, int r, int c, int r0, int c0, int e) {
 
 }  // namespace
 
-std::vector<ShockNudge> shockBubbles(const BoardModel& board, const std::vector<RowCol>& list,
-                                     bool fromShot, eng::Vec2 shotDirection,
+std::vector<ShockNudge> shockBubbles(const BoardGeometry& g, const BoardModel& board,
+                                     const std::vector<RowCol>& list, bool fromShot, eng::Vec2 shotDirection,
                                      const PositionFn& positionFn) {
   std::vector<ShockNudge> out;
   if (list.empty() || !board.occupied(list.front())) return out;
   const RowCol centre = list.front();
   const int r0 = centre.row;
   const int c0 = centre.col;
-  const eng::Vec2 p = positionOf(positionFn, centre);
+  const eng::Vec2 p = positionOf(g, positionFn, centre);
   const int b = shockDirectionClass(fromShot, shotDirection);
   for (RowCol rc : list) {
     if (!board.occupied(rc)) continue;
@@ -625,7 +620,7 @@ std::vector<ShockNudge> shockBubbles(const BoardModel& board, const std::vector<
     else if (n >= 0 && r != r0) n += r0 % 2;
     const int e = std::abs(r0 - r);
     const int l = (std::abs(n) == 2 || e == 2) ? 2 : (std::abs(n) == 1 || e == 1) ? 1 : 0;
-    const eng::Vec2 x = positionOf(positionFn, rc);
+    const eng::Vec2 x = positionOf(g, positionFn, rc);
     eng::Vec2 u;
     if (x == p) {
       u = fromShot ? shotDirection : eng::Vec2{};
@@ -634,7 +629,7 @@ std::vector<ShockNudge> shockBubbles(const BoardModel& board, const std::vector<
       u = d / d.length();
     }
     if (!isNudged(b, r0 % 2 != 0, r, c, r0, c0, e)) continue;
-    out.push_back({rc, l, u, u * (15.0f / static_cast<float>(l + 1)) * SCALE_FACTOR});
+    out.push_back({rc, l, u, u * (15.0f / static_cast<float>(l + 1)) * g.scale});
   }
   return out;
 }

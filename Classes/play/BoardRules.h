@@ -12,17 +12,17 @@
 // together with it (board.place / board.remove).
 //
 // A shot, frame by frame (the scene's update):
-//   FlightStep s = flightStep(board, shot, ctx);
+//   FlightStep s = flightStep(geometry, board, shot, ctx);
 //   play s.wallHits wall sounds; pop the sprites of s.popped (reward for coin, box, key);
 //   Flying:   move the sprite to s.pos, keep shot.pos/dir = s.pos/s.dir for the next frame.
 //   Boss:     stop; burst; remove the shot; hurt the boss.
 //   KeyTaken: the shot is already in the grid at s.snapCell; hitTheKey.
 //   Contact:  steel: remove it. Otherwise s.swallowed: make the shrinking copy; then
-//             cell = adjustBubble(board, shot, s.pos) (NO_CELL: the shot is discarded),
+//             cell = adjustBubble(geometry, board, shot, s.pos) (NO_CELL: the shot is discarded),
 //             hit sound by s.contactBubble.
 // After a landing in cell:
 //   unless isMarkAround(board, cell) or a blast kind: list = getShockList(board, cell),
-//     and if it is not empty and dropMode is 0, animate shockBubbles(board, list, true, dir);
+//     and if it is not empty and dropMode is 0, animate shockBubbles(geometry, board, list, true, dir);
 //   board.allUnlink(); MatchOutcome m = getClearList(board, cell, draw);
 //     animate m.splits, m.dyes, m.beams; addRate for each of m.rated; clearCount = m.clearList.size();
 //   ClearOutcome c = clearUpBubbles(board, m.clearList); pop c.removals in order; hitTheKey if c.keyHit;
@@ -70,10 +70,10 @@ struct BoardModel {
 };
 
 // Where the bubble of a cell is drawn. Left empty, cell centres are used
-// (GetPosByRowAndCol with the current fRise). The scene should pass its
+// (GetPosByRowAndCol with the geometry passed). The scene should pass its
 // sprites' positions: contact is measured against what is on screen, which
 // is off centre while a ripple nudges bubbles, and the board's creep moves
-// sprites and fRise by separate float sums.
+// sprites and the scroll by separate float sums.
 using PositionFn = std::function<eng::Vec2(RowCol)>;
 // Draws the direction of a rotating laser, 0 to 5 (the scene passes
 // Helper::getRandomNumber (0, 6)). Called only when a rotating laser fires.
@@ -136,22 +136,23 @@ struct Aim {
   float angle = 0;
   eng::Vec2 direction;
 };
-Aim aimShot(eng::Vec2 launcher, eng::Vec2 touch);
+Aim aimShot(const BoardGeometry& g, eng::Vec2 launcher, eng::Vec2 touch);
 
 // The dots of the aim line from `from` towards `towards` (drawLine): one every
-// 20 * SCALE_FACTOR units along the shot's path, rebounding from the same
-// walls, up to the first occupied cell or the top of the grid.
-std::vector<eng::Vec2> aimLinePoints(const BoardModel& board, eng::Vec2 from, eng::Vec2 towards);
+// 20 reference units along the shot's path, rebounding from the same walls,
+// up to the first occupied cell or the top of the grid.
+std::vector<eng::Vec2> aimLinePoints(const BoardGeometry& g, const BoardModel& board, eng::Vec2 from,
+                                     eng::Vec2 towards);
 
 // Angle of a direction in degrees from straight up, positive to the right
 // (the rule of Helper::getAngleFromAB from the origin to dir).
 float directionAngle(eng::Vec2 dir);
 // The left and right limits of the flight: the centre x of column 0 of an
 // even row, and the window width minus that.
-float wallLimitLeft();
-float wallLimitRight();
+float wallLimitLeft(const BoardGeometry& g);
+float wallLimitRight(const BoardGeometry& g);
 // Wall test: clamps x to the limit it crossed and negates dir.x.
-bool isCollisionWithBorder(eng::Vec2& pos, eng::Vec2& dir);
+bool isCollisionWithBorder(const BoardGeometry& g, eng::Vec2& pos, eng::Vec2& dir);
 // Whether the cell may be grazed: none of the cells straight above and below
 // (and, away from the side columns, diagonally above and below) holds a
 // bubble other than a fragile one. False for a cell outside the grid.
@@ -159,17 +160,17 @@ bool isBevelEmpty(const BoardModel& board, int row, int col);
 // Contact between a board bubble at b and the shot at s. A side touch pushes
 // the shot (s is written); on a near-vertical flight a bubble only grazed
 // from the side is passed.
-bool isCollisionWithBubble(const BoardModel& board, eng::Vec2 b, eng::Vec2& s, eng::Vec2 dir,
-                           bool steel, bool toFragile);
+bool isCollisionWithBubble(const BoardGeometry& g, const BoardModel& board, eng::Vec2 b, eng::Vec2& s,
+                           eng::Vec2 dir, bool steel, bool toFragile);
 // One frame of flight: wall rebound, the 30-unit step, boss test, contact scan
 // over the board from the newest bubble to the oldest. Pops and destroys
 // board bubbles as the shot's kind calls for (they leave the board). Use once
 // per frame while the shot flies.
-FlightStep flightStep(BoardModel& board, const Shot& shot, const FlightContext& ctx);
+FlightStep flightStep(const BoardGeometry& g, BoardModel& board, const Shot& shot, const FlightContext& ctx);
 // Snaps a shot at pos into the cell containing it: places it and returns the
 // cell, or returns NO_CELL when that cell is occupied or outside the grid
 // (the shot is discarded).
-RowCol adjustBubble(BoardModel& board, const Shot& shot, eng::Vec2 pos);
+RowCol adjustBubble(const BoardGeometry& g, BoardModel& board, const Shot& shot, eng::Vec2 pos);
 
 // ---- Matching ------------------------------------------------------------------
 
@@ -177,8 +178,10 @@ RowCol adjustBubble(BoardModel& board, const Shot& shot, eng::Vec2 pos);
 struct LaserShot {
   RowCol laser = NO_CELL;
   std::vector<RowCol> cells;
-  float length = 0;   // beam length for laserAnim
+  float lengthInRadii = 0;  // beam length for laserAnim, in bubble radii
   int direction = 0;  // 0 left, 1 up-left, 2 up-right, 3 right, 4 down-right, 5 down-left
+
+  float length(const BoardGeometry& g) const { return lengthInRadii * g.radius; }
 };
 
 // A split bubble that reacted: it is now plain; its occupied neighbours are
@@ -281,8 +284,8 @@ struct ShockNudge {
 int shockDirectionClass(bool fromShot, eng::Vec2 shotDirection);
 // shockBubbles: which bubbles of an area list (centre first) are nudged, and how.
 // Changes nothing on the board.
-std::vector<ShockNudge> shockBubbles(const BoardModel& board, const std::vector<RowCol>& list,
-                                     bool fromShot, eng::Vec2 shotDirection,
+std::vector<ShockNudge> shockBubbles(const BoardGeometry& g, const BoardModel& board,
+                                     const std::vector<RowCol>& list, bool fromShot, eng::Vec2 shotDirection,
                                      const PositionFn& positionOf = {});
 
 }  // namespace BoardRules

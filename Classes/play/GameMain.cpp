@@ -36,9 +36,20 @@ eng::MenuItemImage* addButton(eng::Menu* menu, const std::string& file, eng::Vec
 
 }  // namespace
 
-eng::Vec2 designPoint(float x, float y) {
-  return {x * SCALE_FACTOR + static_cast<float>(OFFSET_X), y * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
+BoardGeometry sceneGeometry() {
+  BoardGeometry g;
+  g.offsetX = static_cast<float>(OFFSET_X);
+  g.offsetY = static_cast<float>(OFFSET_Y);
+  g.scale = SCALE_FACTOR;
+  g.width = static_cast<float>(winSize_Width);
+  g.height = static_cast<float>(winSize_Height);
+  g.radius = BUBBLE_RADIUS;
+  g.speed = BUBBLE_SPEED;
+  g.rise = fRise;
+  return g;
 }
+
+eng::Vec2 designPoint(float x, float y) { return sceneGeometry().designPoint(x, y); }
 
 void playSound(const std::string& file) {
   if (soundState) eng::Audio::instance().playEffect(file);
@@ -189,7 +200,7 @@ void GameMain::placeBubble(Bubble* b, RowCol rc, int z) {
   grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = b;
   b->setRowIndex(rc.row);
   b->setColumnIndex(rc.col);
-  b->setPosition(GetPosByRowAndCol(rc.row, rc.col));
+  b->setPosition(GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col));
   if (b->getParent() != this) {
     if (b->getParent()) b->removeFromParent();
     addChild(b, z);
@@ -215,7 +226,7 @@ Bubble* GameMain::detachBubble(RowCol rc) {
 
 eng::Vec2 GameMain::positionOfCell(RowCol rc) const {
   Bubble* b = bubbleAt(rc);
-  return b ? b->getPosition() : GetPosByRowAndCol(rc.row, rc.col);
+  return b ? b->getPosition() : GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col);
 }
 
 // ---- the dump ------------------------------------------------------------------------

@@ -340,6 +340,8 @@ class GameMainScene : public eng::Scene {
   GameMain* layer = nullptr;
 };
 
+// Where the board lies now: the screen settings and the board's scroll.
+BoardGeometry sceneGeometry();
 // Design point (reference 640 x 960 space) to play-area units.
 eng::Vec2 designPoint(float x, float y);
 // Plays an effect once when sound is on.

@@ -16,7 +16,7 @@ std::vector<RowCol> GameMain::getShockList(RowCol centre) { return BoardRules::g
 
 void GameMain::shockBubbles(const std::vector<RowCol>& list, bool fromShot) {
   const std::vector<BoardRules::ShockNudge> nudges = BoardRules::shockBubbles(
-      board, list, fromShot, shotDirection, [this](RowCol rc) { return positionOfCell(rc); });
+      sceneGeometry(), board, list, fromShot, shotDirection, [this](RowCol rc) { return positionOfCell(rc); });
   for (const BoardRules::ShockNudge& n : nudges) {
     if (Bubble* b = bubbleAt(n.cell)) shockAnim(b, n.distanceClass, n.direction);
   }
@@ -30,7 +30,7 @@ void GameMain::shockAnim(Bubble* b, int distanceClass, eng::Vec2 direction) {
   b->runAction(eng::tagged(eng::sequence(eng::moveTo(0.1f, out), eng::callFunc([this, b] {
                                            const RowCol rc{b->getRowIndex(), b->getColumnIndex()};
                                            if (bubbleAt(rc) != b) return;
-                                           const eng::Vec2 home = GetPosByRowAndCol(rc.row, rc.col);
+                                           const eng::Vec2 home = GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col);
                                            b->runAction(eng::moveTo(0.1f, {home.x, home.y - dropStep}));
                                          })),
                            kTagShock));
@@ -68,6 +68,6 @@ void GameMain::laserAnim(const BoardRules::LaserShot& beam) {
   ray->setScale(0);
   addChild(ray, 4);
   const float width = ray->getContentSize().width;
-  const float sx = width > 0 ? beam.length / width : 1.0f;
+  const float sx = width > 0 ? beam.length(sceneGeometry()) / width : 1.0f;
   ray->runAction(eng::sequence(eng::scaleTo(0.25f, sx, 1.0f), eng::scaleTo(0.25f, 0.0f), eng::removeSelf()));
 }

@@ -42,13 +42,13 @@ void GameMain::showSplit(const BoardRules::SplitOutcome& split) {
   for (RowCol rc : split.bumped) {
     Bubble* b = bubbleAt(rc);
     if (!b) continue;
-    const eng::Vec2 p = GetPosByRowAndCol(rc.row, rc.col);
+    const eng::Vec2 p = GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col);
     b->runAction(eng::sequence(eng::moveTo(0.25f, (centre + p) * 0.5f), eng::moveTo(0.25f, p)));
   }
   for (RowCol rc : split.created) {
     // The model already holds the new bubble; give it its sprite.
     Bubble* b = Bubble::create({BubbleKind::Plain, split.color});
-    const eng::Vec2 p = GetPosByRowAndCol(rc.row, rc.col);
+    const eng::Vec2 p = GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col);
     grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = b;
     b->setRowIndex(rc.row);
     b->setColumnIndex(rc.col);
@@ -69,7 +69,7 @@ void GameMain::showDye(const BoardRules::DyeOutcome& dye) {
     Bubble* b = bubbleAt(cell.cell);
     if (!b) continue;
     b->dyeBuuble(dye.color);
-    const eng::Vec2 p = GetPosByRowAndCol(cell.cell.row, cell.cell.col);
+    const eng::Vec2 p = GetPosByRowAndCol(sceneGeometry(), cell.cell.row, cell.cell.col);
     wobble(b, p, unitFrom(centre, p), 4.0f * static_cast<float>(cell.index) * SCALE_FACTOR);
   }
   if (Bubble* d = bubbleAt(dye.cell)) {
@@ -88,7 +88,7 @@ void GameMain::addBubbleFromMatrix(Bubble* nest) {
       ReactiveRules::addBubbleFromMatrix(board, at, [this] { return getBasicColor(); });
   for (const ReactiveRules::NestBirth& birth : births) {
     Bubble* b = Bubble::create({BubbleKind::Plain, birth.color});
-    const eng::Vec2 p = GetPosByRowAndCol(birth.cell.row, birth.cell.col);
+    const eng::Vec2 p = GetPosByRowAndCol(sceneGeometry(), birth.cell.row, birth.cell.col);
     grid[static_cast<size_t>(birth.cell.row) * BOARD_COLS + birth.cell.col] = b;
     b->setRowIndex(birth.cell.row);
     b->setColumnIndex(birth.cell.col);
@@ -125,7 +125,7 @@ void GameMain::infectBubble(const ReactiveRules::Infection& infection) {
   if (!b) return;
   b->setBubbleType(BubbleKind::Virus);
   b->dyeBuuble(infection.color);
-  const eng::Vec2 p = GetPosByRowAndCol(infection.cell.row, infection.cell.col);
+  const eng::Vec2 p = GetPosByRowAndCol(sceneGeometry(), infection.cell.row, infection.cell.col);
   wobble(b, p, unitFrom(positionOfCell(infection.virus), p),
          4.0f * static_cast<float>(infection.index) * SCALE_FACTOR);
   scheduleOnce(kSnapTimer, 0.4f, [this](float) { adjustAllBubble(); });
@@ -256,7 +256,7 @@ std::string GameMain::boardProblems(bool positions) const {
       if (b->getBubbleType() != c->kind || b->getBubbleColor() != c->color) problem(rc, "sprite and cell differ");
       if (c->kind == BubbleKind::Timer && b->getTime() != c->time) problem(rc, "the timer shows another count");
       if (positions) {
-        const eng::Vec2 d = b->getPosition() - GetPosByRowAndCol(row, col);
+        const eng::Vec2 d = b->getPosition() - GetPosByRowAndCol(sceneGeometry(), row, col);
         if (std::hypot(d.x, d.y) > BUBBLE_RADIUS) problem(rc, "its sprite is out of the cell");
       }
     }

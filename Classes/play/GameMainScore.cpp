@@ -7,6 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/input/Input.h"
 #include "play/GameMain.h"
+#include "play/RunStore.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/WordsContainer.h"
@@ -26,6 +27,29 @@ void scheduleResult(GameMain* g) {
     g->checkStar();
     g->gameOver();
   });
+}
+
+// The caption and the sound of a praise; nothing for none.
+const std::string& praiseCaption(ScoreRules::Praise p) {
+  static const std::string none;
+  switch (p) {
+    case ScoreRules::Praise::Good: return TXT_GOOD;
+    case ScoreRules::Praise::Nice: return TXT_NICE;
+    case ScoreRules::Praise::Great: return TXT_GREAT;
+    case ScoreRules::Praise::Excellent: return TXT_EXCELLENT;
+    default: return none;
+  }
+}
+
+const std::string& praiseSound(ScoreRules::Praise p) {
+  static const std::string none;
+  switch (p) {
+    case ScoreRules::Praise::Good: return AUDIOS_GOOD;
+    case ScoreRules::Praise::Nice: return AUDIOS_NICE;
+    case ScoreRules::Praise::Great: return AUDIOS_COOL;
+    case ScoreRules::Praise::Excellent: return AUDIOS_EXCELLENT;
+    default: return none;
+  }
 }
 
 eng::CharMapLabel* scoreDigits(const std::string& text) {
@@ -55,7 +79,7 @@ void GameMain::addScoreAnim() {
     // A score target's progress is the score, which only now has all of the shot's points.
     if (targetNeed > 0) checkLevel();
   }
-  if (s.storeScore) ScoreRules::storeScore(run);
+  if (s.storeScore) RunStore::storeScore(run);
   if (s.targetDone) targetDone();
   if (s.fail) {
     hitTheDead();
@@ -66,8 +90,8 @@ void GameMain::addScoreAnim() {
 void GameMain::checkCountForOnce(int n) {
   const ScoreRules::Praise p = ScoreRules::checkCountForOnce(n);
   if (p == ScoreRules::Praise::None) return;
-  showTxt(ScoreRules::praiseCaption(p), false);
-  playSound(ScoreRules::praiseSound(p));
+  showTxt(praiseCaption(p), false);
+  playSound(praiseSound(p));
 }
 
 void GameMain::showCombo(int count, int number) {
@@ -137,12 +161,12 @@ void GameMain::getRewardAnim(int variant, eng::Vec2 position) {
 
 void GameMain::addCoinAnim(eng::Node*, int coins) {
   playSound(AUDIOS_GET_COIN);
-  const int shown = ScoreRules::addCoinAnim(run, coins);
+  const int shown = RunStore::addCoins(run, coins);
   if (coinLabel) coinLabel->setString(Helper::integerToString(shown));
 }
 
 void GameMain::updateCoin() {
-  ScoreRules::updateCoin(run);
+  RunStore::updateCoin(run);
   if (coinLabel) coinLabel->setString(Helper::integerToString(coinCount));
 }
 
@@ -163,7 +187,7 @@ void GameMain::targetDone() {
   showTxt(TXT_TARGETDONE, true);
   if (w.limitReward) checkLimitReward();
   else scheduleResult(this);
-  ScoreRules::storeScore(run);
+  RunStore::storeScore(run);
   setData();
 }
 
@@ -192,10 +216,10 @@ void GameMain::checkLimitReward() {
     number->runAction(eng::sequence(eng::moveBy(1.0f, {0, 300 * SCALE_FACTOR}), eng::fadeOut(0.5f), eng::removeSelf()));
   }
   if (b.startCountUp && !isScheduled(kCountUpTimer)) startCountUp(this);
-  ScoreRules::storeScore(run);
+  RunStore::storeScore(run);
   scheduleResult(this);
 }
 
-void GameMain::checkStar() { currStar = ScoreRules::checkStar(run); }
+void GameMain::checkStar() { currStar = RunStore::checkStar(run); }
 
-void GameMain::setData() { ScoreRules::setData(run.level); }
+void GameMain::setData() { RunStore::setData(run.level); }

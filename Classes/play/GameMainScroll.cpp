@@ -53,19 +53,19 @@ void GameMain::moveBoard(float dy) {
 
 void GameMain::adjustAllBubble() {
   for (RowCol rc : board.bubbles) {
-    if (Bubble* b = bubbleAt(rc)) b->setPosition(GetPosByRowAndCol(rc.row, rc.col));
+    if (Bubble* b = bubbleAt(rc)) b->setPosition(GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col));
   }
 }
 
 void GameMain::riseUpForType(int mode) {
   if (mode == RiseMode::Opening) {
     setUntouchable();
-    readyGoAnim(ScrollRules::readyGoDuration(board.rowMax));
+    readyGoAnim(ScrollRules::readyGoDuration(sceneGeometry(), board.rowMax));
   }
   unschedule(kDropTimer);
   adjustAllBubble();
   ScrollState s = scrollState();
-  ScrollRules::riseUpForType(s, mode, board.rowMax);
+  ScrollRules::riseUpForType(sceneGeometry(), s, mode, board.rowMax);
   keepScroll(s);
   schedule(kRiseTimer, 0.015f, [this](float) { riseUpBubbles(); });
 }
@@ -92,7 +92,7 @@ void GameMain::dropForType(int mode) {
   unschedule(kDropTimer);
   adjustAllBubble();
   ScrollState s = scrollState();
-  ScrollRules::dropForType(s, mode, currLevel);
+  ScrollRules::dropForType(sceneGeometry(), s, mode, currLevel);
   keepScroll(s);
   schedule(kDropTimer, 0.01f, [this](float) { dropBubbles(); });
 }
@@ -109,7 +109,7 @@ void GameMain::dropBubbles() {
 
 void GameMain::checkRowsInView() {
   const ScrollRules::RowCheck r =
-      ScrollRules::checkRowsInView(board, gameState, [this](RowCol rc) { return positionOfCell(rc); });
+      ScrollRules::checkRowsInView(sceneGeometry(), board, gameState, [this](RowCol rc) { return positionOfCell(rc); });
   rowMax = r.rowMax;
   colorList = r.colorList;
   colorCount = r.colorCount;
@@ -123,7 +123,7 @@ void GameMain::checkRowsInView() {
 
 bool GameMain::isReachDeadLine() {
   const ScrollRules::DeadLineCheck d = ScrollRules::isReachDeadLine(
-      board, deadLineWarning, [this](RowCol rc) { return positionOfCell(rc); });
+      sceneGeometry(), board, deadLineWarning, [this](RowCol rc) { return positionOfCell(rc); });
   for (RowCol rc : d.activated) {
     if (Bubble* b = bubbleAt(rc)) b->startAnim();
   }

@@ -33,7 +33,7 @@ void GameMain::resetData() {
   aimLineOn = false;
   deadLineWarning = false;
   limitRewardOn = false;
-  dropStep = 0.25f * SCALE_FACTOR;
+  dropStep = ScrollRules::startingDropStep(sceneGeometry());
   touchedSign = -1;
   bIsPause = false;
   touchable = true;
@@ -97,7 +97,7 @@ void GameMain::initLevel() {
   showTarget();
 
   if (topRow > 0) {
-    fRise = static_cast<float>(topRow) * 2 * BUBBLE_RADIUS * ROW_PITCH_FACTOR;
+    fRise = sceneGeometry().rowsDown(topRow);
     topBar->setPositionY(topBar->getPositionY() + fRise);
   }
   for (int i = 0; i < BOARD_ROWS; ++i) {

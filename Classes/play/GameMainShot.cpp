@@ -38,7 +38,7 @@ void GameMain::onTouchMoved(eng::Vec2 p) {
 void GameMain::onTouchEnded(eng::Vec2 p) {
   if (aimArea.contains(p)) {
     if (gameState == GameState::Ready && currentBubble) {
-      const BoardRules::Aim aim = BoardRules::aimShot(launcherPoint, p);
+      const BoardRules::Aim aim = BoardRules::aimShot(sceneGeometry(), launcherPoint, p);
       launcher->setRotation(aim.angle);
       shotDirection = aim.direction;
       scheduleUpdate();
@@ -74,7 +74,7 @@ void GameMain::drawLine(eng::Vec2 from, eng::Vec2 towards) {
   removeChildByTag(kTagAimLine);
   auto* line = eng::DrawNode::create();
   addChild(line, 1, kTagAimLine);
-  for (eng::Vec2 dot : BoardRules::aimLinePoints(board, from, towards))
+  for (eng::Vec2 dot : BoardRules::aimLinePoints(sceneGeometry(), board, from, towards))
     line->drawDot(dot, 4 * SCALE_FACTOR, {1, 1, 1, 1});
 }
 
@@ -136,7 +136,7 @@ void GameMain::update(float) {
   ctx.fireballMode = gameState == GameState::Fireball;
   ctx.positionOf = [this](RowCol rc) { return positionOfCell(rc); };
 
-  const BoardRules::FlightStep step = BoardRules::flightStep(board, shot, ctx);
+  const BoardRules::FlightStep step = BoardRules::flightStep(sceneGeometry(), board, shot, ctx);
   for (int i = 0; i < step.wallHits; ++i) playSound(AUDIOS_HIT_WALL);
   const bool steel = shot.kind == BubbleKind::Steel;
   for (const BoardRules::PoppedOnWay& popped : step.popped) popOnTheWay(popped, steel);
@@ -152,7 +152,7 @@ void GameMain::update(float) {
         grid[static_cast<size_t>(step.snapCell.row) * BOARD_COLS + step.snapCell.col] = currentBubble;
         currentBubble->setRowIndex(step.snapCell.row);
         currentBubble->setColumnIndex(step.snapCell.col);
-        currentBubble->setPosition(GetPosByRowAndCol(step.snapCell.row, step.snapCell.col));
+        currentBubble->setPosition(GetPosByRowAndCol(sceneGeometry(), step.snapCell.row, step.snapCell.col));
       }
       currentBubble = nullptr;
       hitTheKey();
@@ -220,7 +220,7 @@ bool GameMain::adjustBubble(eng::Vec2 pos) {
   shot.kind = currentBubble->getBubbleType();
   shot.color = currentBubble->getBubbleColor();
   shot.extra = currentBubble->getExtra();
-  const RowCol cell = BoardRules::adjustBubble(board, shot, pos);
+  const RowCol cell = BoardRules::adjustBubble(sceneGeometry(), board, shot, pos);
   if (cell == NO_CELL) {
     removeBubble(currentBubble);
     currentBubble = nullptr;
@@ -232,6 +232,6 @@ bool GameMain::adjustBubble(eng::Vec2 pos) {
   grid[static_cast<size_t>(cell.row) * BOARD_COLS + cell.col] = currentBubble;
   currentBubble->setRowIndex(cell.row);
   currentBubble->setColumnIndex(cell.col);
-  currentBubble->setPosition(GetPosByRowAndCol(cell.row, cell.col));
+  currentBubble->setPosition(GetPosByRowAndCol(sceneGeometry(), cell.row, cell.col));
   return true;
 }

@@ -1,6 +1,7 @@
 // Stand-ins for the pause and result dialogs while those screens are not part of
 // the game: the run can always be resumed and always goes on after it ends.
 #include "play/GameMain.h"
+#include "play/RunStore.h"
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -47,7 +48,7 @@ void GameMain::showResultStandIn() {
   eng::Node* host = getParent() ? getParent() : this;
   const bool won = outcome == GameState::Won;
   // What the result dialog of a win pays and keeps: the stars' coins, the best score.
-  if (won) ScoreRules::storeWinReward(run.level, currStar, score);
+  if (won) RunStore::storeWinReward(run.level, currStar, score);
   host->scheduleOnce("resultStandIn", kResultPause, [this, won](float) {
     if (won) nextLevel();
     else exitGame();

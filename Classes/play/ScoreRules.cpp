@@ -4,12 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
-#include "data/DataManager.h"
 #include "engine/core/Log.h"
-#include "shell/Globals.h"
-#include "shell/WordsContainer.h"
 
 namespace ScoreRules {
 
@@ -107,15 +103,15 @@ void endPetCheck(RunModel& m) {
 
 // ---- The limit and the clock ---------------------------------------------------
 
-float readyGoDelay(int rowMax) {
+float readyGoDelay(const BoardGeometry& g, int rowMax) {
   int rows = rowMax <= 40 ? rowMax - 5 : 35;
   // The opening rise moves 7.5 units per 0.015 s over `rows` row pitches.
-  float t = BUBBLE_RADIUS * 2 * 0.86575985f * static_cast<float>(rows) / (7.5f * SCALE_FACTOR / 0.015f);
+  float t = g.rowPitch() * static_cast<float>(rows) / (7.5f * g.scale / 0.015f);
   float d = t < 1.5f ? 0.8f * t : 1.5f;
   return std::max(d, 0.0f);
 }
 
-float clockStartDelay(int rowMax) { return readyGoDelay(rowMax) + kGoAfterReady + kCaptionTime; }
+float clockStartDelay(const BoardGeometry& g, int rowMax) { return readyGoDelay(g, rowMax) + kGoAfterReady + kCaptionTime; }
 
 bool timeStart(RunModel& m) {
   if (m.limitType != LimitType::Time || runOver(m) || m.limitExpired) return false;
@@ -238,28 +234,6 @@ Praise checkCountForOnce(int n) {
   return Praise::None;
 }
 
-const std::string& praiseCaption(Praise p) {
-  static const std::string none;
-  switch (p) {
-    case Praise::Good: return TXT_GOOD;
-    case Praise::Nice: return TXT_NICE;
-    case Praise::Great: return TXT_GREAT;
-    case Praise::Excellent: return TXT_EXCELLENT;
-    default: return none;
-  }
-}
-
-const std::string& praiseSound(Praise p) {
-  static const std::string none;
-  switch (p) {
-    case Praise::Good: return AUDIOS_GOOD;
-    case Praise::Nice: return AUDIOS_NICE;
-    case Praise::Great: return AUDIOS_COOL;
-    case Praise::Excellent: return AUDIOS_EXCELLENT;
-    default: return none;
-  }
-}
-
 int comboNumber(int comboCount) { return clampToInt(std::min(comboCount * 300LL - 100, 2000LL)); }
 
 ScoreCheck checkScore(RunModel& m) {
@@ -337,11 +311,8 @@ int rewardCoins(int variant) {
 
 int addCoinAnim(RunModel& m, int coins) {
   m.coinCount = addPoints(m.coinCount, coins);
-  getDataManager()->setCoin(m.coinCount);
   return m.coinCount;
 }
-
-void updateCoin(RunModel& m) { m.coinCount = getDataManager()->getCoin(); }
 
 // ---- The end of a run ------------------------------------------------------------
 
@@ -423,33 +394,6 @@ int starRating(const RunModel& m) {
   double ratio = m.targetRatio;
   if (r < 0.75 * ratio) return 3;
   return r < 0.9 * ratio ? 2 : 1;
-}
-
-int checkStar(const RunModel& m) {
-  int stars = starRating(m);
-  getDataManager()->raiseStarByLevel(m.level, stars);
-  return stars;
-}
-
-void storeScore(const RunModel& m) { getDataManager()->setScore(m.score); }
-
-bool setData(int level) {
-  DataManager* dm = getDataManager();
-  bool furthest = level >= dm->getUnlockLevel();
-  dm->unlockAfterWin(level);
-  return furthest;
-}
-
-WinReward storeWinReward(int level, int stars, int score) {
-  DataManager* dm = getDataManager();
-  WinReward r;
-  std::vector<int> c = DataManager::getCoinByStar(stars, level);
-  for (int i = 0; i < 3; ++i) r.shares[i] = c[i];
-  r.coins = c[3];
-  dm->setCoin(addPoints(dm->getCoin(), r.coins));
-  dm->raiseScoreByLevel(level, score);
-  r.best = std::max(dm->getScoreByLevel(level), score);
-  return r;
 }
 
 }  // namespace ScoreRules

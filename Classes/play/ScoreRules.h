@@ -5,8 +5,8 @@
 // progress, stars and what a win stores. The play scene keeps one RunModel,
 // calls these functions where its own functions of the same names run, and
 // turns what they return into labels, captions, sounds and animations. No
-// function here touches a node or a timer; only the few marked "stores" reach
-// the progress store (DataManager).
+// function here touches a node, a timer or the progress store; what a run
+// keeps there is RunStore's.
 //
 // Decisions that are ours:
 // - Every point is counted into the score once. A count-up takes only the
@@ -23,7 +23,7 @@
 // How the scene calls it (GameMain functions -> ScoreRules). The scene's
 // gameState is model.gameState; gameOver hands it to the result dialog.
 //   restart/startGame: startGame(model, setup) once the level record is read;
-//     readyGoDelay(rowMax) for the "Ready"/"Go" animation.
+//     readyGoDelay(g, rowMax) for the "Ready"/"Go" animation.
 //   menuPause/resume: nothing here; pass bIsPause to shotBubble.
 //   timeStart (end of "Go"): if timeStart(model), schedule countDown every 1 s.
 //   countDown: t = countDown(model); show t.limitLeft; t.stopClock: unschedule;
@@ -43,31 +43,30 @@
 //   addRate (matched or steel-hit bubbles): addRate(model, kind, extra).
 //   a pet's removal: addTime(model, kind, extra) (no points).
 //   after the landing: removedCount += fallen; checkLevel(model): currProgress
-//     = its progress, bringBoss: initBoss; checkCountForOnce(n): praiseCaption
-//     and praiseSound;
+//     = its progress, bringBoss: initBoss; checkCountForOnce(n): the scene's
+//     caption and sound for that praise;
 //     c = checkScore(model): c.showCombo with c.comboCount and c.comboNumber;
 //     c.startCountUp: schedule addScoreAnim every kCountUpInterval s;
 //     c.putMark: showExtra with showExtraMark(model, random 1 or 2).
 //   addScoreAnim: s = addScoreAnim(model); show Helper::getScore(s.score);
-//     s.finished: unschedule; s.storeScore: storeScore(model);
+//     s.finished: unschedule; s.storeScore: RunStore::storeScore(model);
 //     s.targetDone: GameMain::targetDone; s.fail: hitTheDead + showFail.
 //   targetDone / hitTheKey: w = targetDone(model) / hitTheKey(model); stop if
 //     !w.won; stop every timer; w.limitReward: checkLimitReward; else
 //     (hitTheKey: w.startCountUp schedules the count-up again) and after
-//     kResultDelay s checkStar + gameOver; storeScore(model); setData(model.level).
+//     kResultDelay s checkStar + gameOver; RunStore::storeScore(model), RunStore::setData(model.level).
 //   checkLimitReward: b = checkLimitReward(model); b.showLimit: show limitLeft;
 //     b.bonus > 0: the rising number; b.startCountUp: schedule the count-up;
-//     storeScore(model); after kResultDelay s checkStar + gameOver.
-//   checkStar: currStar = checkStar(model) (stores a better rating).
-//   the result dialog of a win: storeWinReward(level, currStar, score).
+//     RunStore::storeScore(model); after kResultDelay s checkStar + gameOver.
+//   checkStar: currStar = RunStore::checkStar(model) (stores a better rating).
+//   the result dialog of a win: RunStore::storeWinReward(level, currStar, score).
 //   hitTheDead (dead line, death sign, timer bubble, limit): if
 //     !hitTheDead(model) do nothing (the run is already over).
 //   getRewardAnim / addCoinAnim: rewardCoins(variant) coins fly to the
-//     counter, then addCoinAnim(model, coins) (stores) gives the label value.
-//   updateCoin: updateCoin(model).
-#include <string>
-
+//     counter, then RunStore::addCoins(model, coins) gives the label value.
+//   updateCoin: RunStore::updateCoin(model).
 #include "board/BubbleKinds.h"
+#include "board/Grid.h"
 
 namespace GameState {
 inline constexpr int Won = 0;
@@ -173,9 +172,9 @@ void endPetCheck(RunModel& m);     // pet check -> ready (a run that ended meanw
 
 // Delay of the "Ready"/"Go" animation after the opening rise of a board of
 // rowMax rows starts (never negative).
-float readyGoDelay(int rowMax);
+float readyGoDelay(const BoardGeometry& g, int rowMax);
 // When the clock starts, counted from the same moment: when "Go" is done.
-float clockStartDelay(int rowMax);
+float clockStartDelay(const BoardGeometry& g, int rowMax);
 // At the end of "Go": whether to schedule countDown every second (time limits only).
 bool timeStart(RunModel& m);
 
@@ -235,10 +234,8 @@ RemovalScore scoreFall(RunModel& m, int kind, bool scored, float fallTotal);
 // ---- Combos, praise and the count-up -------------------------------------------
 
 enum class Praise { None, Good, Nice, Great, Excellent };
-// The caption for n bubbles removed by one shot (cleared and fallen).
+// The praise for n bubbles removed by one shot (cleared and fallen).
 Praise checkCountForOnce(int n);
-const std::string& praiseCaption(Praise p);  // TXT_GOOD ...; empty for None
-const std::string& praiseSound(Praise p);    // AUDIOS_GOOD ...; empty for None
 
 // The number shown under the combo count (not added to the score).
 int comboNumber(int comboCount);
@@ -271,10 +268,8 @@ int showExtraMark(const RunModel& m, int oneOrTwo);
 
 // Coins of an air-type bubble's variant: coin 1, treasure box 3, none else.
 int rewardCoins(int variant);
-// Coins reach the counter: coinCount grows and is stored. Returns coinCount.
+// Coins reach the counter: coinCount grows. Returns coinCount.
 int addCoinAnim(RunModel& m, int coins);
-// Re-reads the coins from the progress store.
-void updateCoin(RunModel& m);
 
 // ---- The end of a run ------------------------------------------------------------
 
@@ -307,22 +302,5 @@ LevelCheck checkLevel(RunModel& m);
 long long keyStarThreshold(int level, int basicScore);
 // The stars of a won run, 1 to 3.
 int starRating(const RunModel& m);
-// Stores: the run's rating, kept as the level's best when it beats it (the
-// star total follows). Returns the rating (currStar).
-int checkStar(const RunModel& m);
-// Stores: the run's score as the running level's score.
-void storeScore(const RunModel& m);
-// Stores: the unlocks after winning level. True when it was the furthest
-// level and the next one opened; replaying an older level changes nothing.
-bool setData(int level);
-
-struct WinReward {
-  int shares[3] = {0, 0, 0};  // coins of the first, second and third star
-  int coins = 0;              // the coins added for the stars won
-  int best = 0;               // the level's best score after this run
-};
-// Stores, for the result dialog of a won run: the coins for the stars, and
-// the score as the level's best when it beats it (an equal one is not rewritten).
-WinReward storeWinReward(int level, int stars, int score);
 
 }  // namespace ScoreRules

@@ -7,18 +7,15 @@
 
 namespace {
 
-float diameter() { return 2.0f * BUBBLE_RADIUS; }
+float diameter(const BoardGeometry& g) { return 2.0f * g.radius; }
 
-// The top line of an unscrolled board: the edge of the field.
-float fieldTop() { return 800.0f * SCALE_FACTOR + static_cast<float>(OFFSET_Y); }
-
-float positionY(const PositionFn& fn, RowCol rc) {
-  return fn ? fn(rc).y : GetPosByRowAndCol(rc.row, rc.col).y;
+float positionY(const BoardGeometry& g, const PositionFn& fn, RowCol rc) {
+  return fn ? fn(rc).y : GetPosByRowAndCol(g, rc.row, rc.col).y;
 }
 
 // Height of the rows an opening rise brings into view, less `rows` rows.
-float openingHeight(int rowMax, int rows) {
-  return diameter() * ROW_PITCH_FACTOR * static_cast<float>(std::min(rowMax, 40) - rows);
+float openingHeight(const BoardGeometry& g, int rowMax, int rows) {
+  return g.rowPitch() * static_cast<float>(std::min(rowMax, 40) - rows);
 }
 
 bool hasFirstShowHint(const BoardCell& b) {
@@ -32,12 +29,14 @@ namespace ScrollRules {
 
 // ---- Descent and rise ----------------------------------------------------------
 
-float creepStep(int level) {
+float startingDropStep(const BoardGeometry& g) { return 0.25f * g.scale; }
+
+float creepStep(const BoardGeometry& g, int level) {
   const bool faster = level >= 3 && level <= 39;
-  return SCALE_FACTOR * (faster ? 0.22f : 0.2f);
+  return g.scale * (faster ? 0.22f : 0.2f);
 }
 
-void dropForType(ScrollState& s, int mode, int level) {
+void dropForType(const BoardGeometry& g, ScrollState& s, int mode, int level) {
   if (mode < DropMode::Creep || mode > DropMode::PullDown) {
     eng::log("dropForType: unknown mode %d, creeping instead", mode);
     mode = DropMode::Creep;
@@ -45,10 +44,10 @@ void dropForType(ScrollState& s, int mode, int level) {
   s.dropMode = mode;
   switch (mode) {
     case DropMode::Creep:
-      s.dropStep = creepStep(level);
+      s.dropStep = creepStep(g, level);
       break;
     case DropMode::Quick:
-      s.dropRemaining = 2.0f * diameter();
+      s.dropRemaining = 2.0f * diameter(g);
       s.dropStep = s.dropRemaining / 25.0f;
       break;
     default:
@@ -68,17 +67,17 @@ DropTick dropBubbles(ScrollState& s) {
   return t;
 }
 
-float readyGoDuration(int rowMax) {
-  const float t = openingHeight(rowMax, 5) / (7.5f * SCALE_FACTOR / 0.015f);
+float readyGoDuration(const BoardGeometry& g, int rowMax) {
+  const float t = openingHeight(g, rowMax, 5) / (7.5f * g.scale / 0.015f);
   return t < 1.5f ? std::max(t * 0.8f, 0.0f) : 1.5f;
 }
 
-void riseUpForType(ScrollState& s, int mode, int rowMax) {
-  const float S = SCALE_FACTOR;
+void riseUpForType(const BoardGeometry& g, ScrollState& s, int mode, int rowMax) {
+  const float S = g.scale;
   switch (mode) {
     case RiseMode::Opening:
       s.openingRisen = 0;
-      s.riseTotal = openingHeight(rowMax, 6);
+      s.riseTotal = openingHeight(g, rowMax, 6);
       s.riseStep = s.riseTotal * 0.5f * 0.015f;
       if (s.riseStep < 7.5f * S) s.riseStep = 6.0f * S;
       break;
@@ -86,7 +85,7 @@ void riseUpForType(ScrollState& s, int mode, int rowMax) {
     case RiseMode::Sign:
       s.bigRisen = 0;
       s.riseStep = 6.0f * S;
-      s.riseTotal = diameter() * (mode == RiseMode::Big ? 4.0f : 3.0f);
+      s.riseTotal = diameter(g) * (mode == RiseMode::Big ? 4.0f : 3.0f);
       break;
     case RiseMode::Small:
       s.smallRisen = 0;
@@ -120,10 +119,10 @@ RiseTick riseUpBubbles(ScrollState& s) {
 
 // ---- Row check -----------------------------------------------------------------
 
-RowCheck checkRowsInView(BoardModel& board, int gameState, const PositionFn& positionOf) {
+RowCheck checkRowsInView(const BoardGeometry& g, BoardModel& board, int gameState, const PositionFn& positionOf) {
   RowCheck out;
   std::array<bool, BubbleColor::LastReal + 1> seen{};
-  const float markLine = fieldTop() + 4.0f * BUBBLE_RADIUS;
+  const float markLine = g.fieldTop() + 4.0f * g.radius;
   int m = 0;
   for (size_t i = board.bubbles.size(); i-- > 0;) {
     const RowCol rc = board.bubbles[i];
@@ -131,15 +130,15 @@ RowCheck checkRowsInView(BoardModel& board, int gameState, const PositionFn& pos
     // The colour value is read whatever the kind: a wood wall marks red.
     const int color = board.at(rc)->color;
     if (color >= BubbleColor::FirstReal && color <= BubbleColor::LastReal && m <= 19 &&
-        positionY(positionOf, rc) < markLine)
+        positionY(g, positionOf, rc) < markLine)
       seen[static_cast<size_t>(color)] = true;
   }
   board.rowMax = m;
   out.rowMax = m;
 
   if (gameState > 1) {
-    const float y = GetPosByRowAndCol(m, 5).y;
-    const float lim = fieldTop() - diameter() * 5.0f;
+    const float y = GetPosByRowAndCol(g, m, 5).y;
+    const float lim = g.fieldTop() - diameter(g) * 5.0f;
     if (y > lim) out.pullDown = y - lim;
   }
 
@@ -156,19 +155,20 @@ RowCheck checkRowsInView(BoardModel& board, int gameState, const PositionFn& pos
 
 // ---- Dead line -----------------------------------------------------------------
 
-float deadLineY() { return 160.0f * SCALE_FACTOR + static_cast<float>(OFFSET_Y); }
+float deadLineY(const BoardGeometry& g) { return g.designPoint(0, 160).y; }
 
-DeadLineCheck isReachDeadLine(BoardModel& board, bool warningOn, const PositionFn& positionOf) {
+DeadLineCheck isReachDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn,
+                              const PositionFn& positionOf) {
   DeadLineCheck out;
-  const float line = deadLineY();
-  const float field = fieldTop();
-  float lowest = 800.0f * SCALE_FACTOR;
+  const float line = deadLineY(g);
+  const float field = g.fieldTop();
+  float lowest = 800.0f * g.scale;
   for (size_t i = board.bubbles.size(); i-- > 0;) {
     const RowCol rc = board.bubbles[i];
     BoardCell* b = board.at(rc);
-    const float y = positionY(positionOf, rc);
+    const float y = positionY(g, positionOf, rc);
     lowest = std::min(lowest, y);
-    if (y < line + BUBBLE_RADIUS) {
+    if (y < line + g.radius) {
       out.reached = true;
       return out;
     }
@@ -179,14 +179,15 @@ DeadLineCheck isReachDeadLine(BoardModel& board, bool warningOn, const PositionF
     }
     if (hasFirstShowHint(*b)) out.hints.push_back(rc);
   }
-  const bool near = lowest < line + 4.0f * BUBBLE_RADIUS;
+  const bool near = lowest < line + 4.0f * g.radius;
   if (near && !warningOn) out.warning = Warning::Start;
   if (!near && warningOn) out.warning = Warning::Stop;
   return out;
 }
 
-DeadLineCheck checkDeadLine(BoardModel& board, bool warningOn, int touchedSign, const PositionFn& positionOf) {
-  DeadLineCheck out = isReachDeadLine(board, warningOn, positionOf);
+DeadLineCheck checkDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn, int touchedSign,
+                            const PositionFn& positionOf) {
+  DeadLineCheck out = isReachDeadLine(g, board, warningOn, positionOf);
   out.lose = out.reached && touchedSign != SignVariant::Death;
   return out;
 }

@@ -3,23 +3,24 @@
 // row check after a shot and the dead line, as plain functions the scene's
 // timers call. ScrollState holds the scene's scroll fields; a tick reports how
 // far the board moves, and the scene moves every board sprite and the top bar
-// by it and adds it to fRise (up positive), so cell geometry follows the board.
+// by it and adds it to its scroll (up positive), so the geometry it passes
+// follows the board. Distances scale with the geometry passed (g).
 //
 // The scene, by function:
 //   dropForType (mode):  stop the descent timer; adjustAllBubble;
-//                        ScrollRules::dropForType(scroll, mode, level); schedule dropBubbles every 0.01 s.
+//                        ScrollRules::dropForType(g, scroll, mode, level); schedule dropBubbles every 0.01 s.
 //   dropBubbles:         t = ScrollRules::dropBubbles(scroll); move the board by -t.step;
 //                        if t.finished: adjustAllBubble; dropForType (0).
-//   riseUpForType (mode): mode 0: setUntouchable, readyGoAnim (readyGoDuration(board.rowMax));
+//   riseUpForType (mode): mode 0: setUntouchable, readyGoAnim (readyGoDuration(g, board.rowMax));
 //                        stop the descent timer; adjustAllBubble;
-//                        ScrollRules::riseUpForType(scroll, mode, board.rowMax); schedule riseUpBubbles every 0.015 s.
+//                        ScrollRules::riseUpForType(g, scroll, mode, board.rowMax); schedule riseUpBubbles every 0.015 s.
 //   riseUpBubbles:       t = ScrollRules::riseUpBubbles(scroll); move the board by +t.step;
 //                        if t.finished: stop the rise timer; t.readyToDrop: the opening is over (readyToDrop);
 //                        t.restartCreep: dropForType (0); t.checkRows: checkRowsInView.
-//   checkRowsInView:     r = ScrollRules::checkRowsInView(board, gameState, spritePositions);
+//   checkRowsInView:     r = ScrollRules::checkRowsInView(g, board, gameState, spritePositions);
 //                        copy r.colorList / r.colorCount; if r.pullDown > 0: scroll.dropRemaining =
 //                        r.pullDown, dropForType (2); initLevelForRow (row) for each of r.layOut in order.
-//   checkDeadLine:       d = ScrollRules::checkDeadLine(board, deadLineWarning, touchedSign, spritePositions);
+//   checkDeadLine:       d = ScrollRules::checkDeadLine(g, board, deadLineWarning, touchedSign, spritePositions);
 //                        startAnim on d.activated; showCourse for the first of d.hints with isFirstShow;
 //                        blink or calm the marker by d.warning; if d.lose: hitTheDead.
 // Who starts what: startGame riseUpForType (0); a match of three or more while
@@ -29,7 +30,6 @@
 #include <vector>
 
 #include "play/BoardRules.h"
-#include "shell/Globals.h"
 
 namespace DropMode {
 inline constexpr int Creep = 0;     // the slow descent; never ends by itself
@@ -46,7 +46,7 @@ inline constexpr int Sign = 3;     // up by three diameters
 
 struct ScrollState {
   int dropMode = DropMode::Creep;
-  float dropStep = 0.25f * SCALE_FACTOR;  // the value a run starts with (ScrollState{} in resetData)
+  float dropStep = 0;  // per tick; a run starts with startingDropStep
   float dropRemaining = 0;
   int riseMode = RiseMode::Opening;
   float openingRisen = 0;
@@ -61,10 +61,12 @@ namespace ScrollRules {
 
 // ---- Descent and rise ----------------------------------------------------------
 
+// The descent per tick a run starts with, before its first dropForType.
+float startingDropStep(const BoardGeometry& g);
 // The creep per tick on a level: a little faster on levels 3 to 39.
-float creepStep(int level);
+float creepStep(const BoardGeometry& g, int level);
 // Starts a descent mode (an unknown mode is logged and taken as the creep).
-void dropForType(ScrollState& s, int mode, int level);
+void dropForType(const BoardGeometry& g, ScrollState& s, int mode, int level);
 
 struct DropTick {
   float step = 0;         // how far the board moves down this tick
@@ -73,9 +75,9 @@ struct DropTick {
 DropTick dropBubbles(ScrollState& s);
 
 // Length of the "Ready", "Go" intro for the opening rise of a level of rowMax rows.
-float readyGoDuration(int rowMax);
+float readyGoDuration(const BoardGeometry& g, int rowMax);
 // Starts a rise (an unknown mode is logged and changes nothing).
-void riseUpForType(ScrollState& s, int mode, int rowMax);
+void riseUpForType(const BoardGeometry& g, ScrollState& s, int mode, int rowMax);
 
 struct RiseTick {
   float step = 0;             // how far the board moves up this tick
@@ -99,12 +101,13 @@ struct RowCheck {
   std::vector<int> layOut;
 };
 // checkRowsInView. Positions (sprite y) default to cell centres.
-RowCheck checkRowsInView(BoardModel& board, int gameState, const PositionFn& positionOf = {});
+RowCheck checkRowsInView(const BoardGeometry& g, BoardModel& board, int gameState,
+                         const PositionFn& positionOf = {});
 
 // ---- Dead line -----------------------------------------------------------------
 
 // y of the dead-line marker (deadLinePoint).
-float deadLineY();
+float deadLineY(const BoardGeometry& g);
 
 enum class Warning {
   Keep,   // as it is
@@ -122,8 +125,10 @@ struct DeadLineCheck {
 };
 // isReachDeadLine: walks the board newest first and stops at the first bubble
 // that reached the line (the warning then stays as it is).
-DeadLineCheck isReachDeadLine(BoardModel& board, bool warningOn, const PositionFn& positionOf = {});
+DeadLineCheck isReachDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn,
+                              const PositionFn& positionOf = {});
 // checkDeadLine, every 1/60 s once the opening rise is over.
-DeadLineCheck checkDeadLine(BoardModel& board, bool warningOn, int touchedSign, const PositionFn& positionOf = {});
+DeadLineCheck checkDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn, int touchedSign,
+                            const PositionFn& positionOf = {});
 
 }  // namespace ScrollRules

@@ -84,7 +84,7 @@ TEST(BoardLaser, BeamPaths) {
       return c.draw;
     });
     EXPECT_EQ(shot.cells, c.cells) << c.name;
-    EXPECT_FLOAT_EQ(shot.length, c.lengthInRadii * R) << c.name;
+    EXPECT_FLOAT_EQ(shot.length(SCREEN), c.lengthInRadii * R) << c.name;
     EXPECT_EQ(shot.direction, c.direction) << c.name;
     EXPECT_EQ(draws, c.laser.color == ROT ? 1 : 0) << c.name;
   }
@@ -107,8 +107,6 @@ TEST(BoardRipple, DirectionClassFromTheShotAngle) {
   EXPECT_NEAR(directionAngle({0, -1}), -180, 1e-4);
 }
 
-class BoardRippleFull : public ScreenGlobals {};
-
 // A centre with its full two-step ring occupied.
 BoardModel fullRing(RowCol centre) {
   BoardModel board;
@@ -119,7 +117,7 @@ BoardModel fullRing(RowCol centre) {
   return board;
 }
 
-TEST_F(BoardRippleFull, DistanceClassesAndPushes) {
+TEST(BoardRippleFull, DistanceClassesAndPushes) {
   for (RowCol centre : {RowCol{4, 4}, RowCol{5, 4}}) {
     BoardModel board = fullRing(centre);
     std::vector<RowCol> list = getShockList(board, centre);
@@ -127,7 +125,7 @@ TEST_F(BoardRippleFull, DistanceClassesAndPushes) {
     Cells touching;
     GetAround(centre.row, centre.col, touching);
     const eng::Vec2 dir = heading(20);
-    std::vector<ShockNudge> idle = shockBubbles(board, list, false, dir);
+    std::vector<ShockNudge> idle = shockBubbles(SCREEN, board, list, false, dir);
     ASSERT_EQ(idle.size(), 19u);  // the idle ripple nudges all
     for (const ShockNudge& n : idle) {
       const bool isTouching = std::find(touching.begin(), touching.end(), n.cell) != touching.end();
@@ -138,16 +136,16 @@ TEST_F(BoardRippleFull, DistanceClassesAndPushes) {
         EXPECT_EQ(n.offset, (eng::Vec2{0, 0}));
       } else {
         EXPECT_NEAR(n.offset.length(), push, 1e-4);
-        const eng::Vec2 away = GetPosByRowAndCol(n.cell.row, n.cell.col) - GetPosByRowAndCol(centre.row, centre.col);
+        const eng::Vec2 away = GetPosByRowAndCol(SCREEN, n.cell.row, n.cell.col) - GetPosByRowAndCol(SCREEN, centre.row, centre.col);
         EXPECT_GT(away.x * n.direction.x + away.y * n.direction.y, 0) << "pushed away from the centre";
       }
     }
-    std::vector<ShockNudge> shot = shockBubbles(board, list, true, dir);
+    std::vector<ShockNudge> shot = shockBubbles(SCREEN, board, list, true, dir);
     EXPECT_NEAR(shot.front().offset.x, dir.x * 11.25f, 1e-4);  // the centre follows the shot
   }
 }
 
-TEST_F(BoardRippleFull, WhichSideIsNudged) {
+TEST(BoardRippleFull, WhichSideIsNudged) {
   struct Case { std::string name; RowCol centre; float angle; Cells nudged; };
   const Case cases[] = {
       {"straight up: the rows above", {4, 4}, 0,
@@ -163,12 +161,12 @@ TEST_F(BoardRippleFull, WhichSideIsNudged) {
     BoardModel board = fullRing(c.centre);
     std::vector<RowCol> list = getShockList(board, c.centre);
     std::set<std::pair<int, int>> got, expected;
-    for (const ShockNudge& n : shockBubbles(board, list, true, heading(c.angle))) got.insert({n.cell.row, n.cell.col});
+    for (const ShockNudge& n : shockBubbles(SCREEN, board, list, true, heading(c.angle))) got.insert({n.cell.row, n.cell.col});
     for (RowCol rc : c.nudged) expected.insert({rc.row, rc.col});
     EXPECT_EQ(got, expected) << c.name;
   }
   BoardModel empty;
-  EXPECT_TRUE(shockBubbles(empty, {{4, 4}, {4, 5}}, true, heading(0)).empty());
+  EXPECT_TRUE(shockBubbles(SCREEN, empty, {{4, 4}, {4, 5}}, true, heading(0)).empty());
 }
 
 }  // namespace

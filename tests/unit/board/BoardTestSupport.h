@@ -1,14 +1,12 @@
 #pragma once
-// Shared set-up for the board tests: the screen globals at their start-up
-// values for a 480 x 720 screen, restored afterwards, and a compact way to lay
-// out a board.
+// Shared set-up for the board tests: the geometry of a 480 x 720 screen and a
+// compact way to lay out a board.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <vector>
 
 #include "play/BoardRules.h"
-#include "shell/Globals.h"
 
 struct Placed {
   int row, col, kind, color;
@@ -28,31 +26,8 @@ inline BoardModel makeBoard(std::initializer_list<Placed> bubbles, int topRow = 
   return board;
 }
 
-class ScreenGlobals : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = {OFFSET_X, OFFSET_Y, fRise, winSize_Width, winSize_Height};
-    OFFSET_X = 0;
-    OFFSET_Y = 0;
-    fRise = 0;
-    winSize_Width = 480;
-    winSize_Height = 720;
-  }
-  void TearDown() override {
-    OFFSET_X = saved_.ox;
-    OFFSET_Y = saved_.oy;
-    fRise = saved_.rise;
-    winSize_Width = saved_.w;
-    winSize_Height = saved_.h;
-  }
-
- private:
-  struct Saved {
-    int ox, oy;
-    float rise;
-    int w, h;
-  } saved_{};
-};
+// The start-up geometry of a 480 x 720 screen: no offsets, an unscrolled board.
+inline constexpr BoardGeometry SCREEN{};
 
 inline constexpr int P = BubbleKind::Plain;
 inline constexpr int RED = BubbleColor::Red;

@@ -18,10 +18,10 @@ struct Flight {
   int frames = 0;
 };
 
-Flight fly(BoardModel& board, Shot shot, const FlightContext& ctx = {}) {
+Flight fly(BoardModel& board, Shot shot, const FlightContext& ctx = {}, const BoardGeometry& g = SCREEN) {
   Flight f;
   for (f.frames = 1; f.frames <= 200; ++f.frames) {
-    f.last = flightStep(board, shot, ctx);
+    f.last = flightStep(g, board, shot, ctx);
     for (const PoppedOnWay& p : f.last.popped) f.popped.push_back(p.cell);
     if (f.last.end != FlightEnd::Flying) break;
     shot.pos = f.last.pos;
@@ -34,9 +34,7 @@ Shot shotOf(int kind, int color = RED, eng::Vec2 pos = LAUNCHER, eng::Vec2 dir =
   return Shot{kind, color, ExtraMark::None, pos, dir};
 }
 
-class ShotFlight : public ScreenGlobals {};
-
-TEST_F(ShotFlight, AimIsLimitedToSixtyDegrees) {
+TEST(ShotFlight, AimIsLimitedToSixtyDegrees) {
   struct Case { float touchAngle; float angle; eng::Vec2 towards; };
   const Case cases[] = {
       {0, 0, LAUNCHER + UP},
@@ -46,7 +44,7 @@ TEST_F(ShotFlight, AimIsLimitedToSixtyDegrees) {
   };
   for (const Case& c : cases) {
     const float a = c.touchAngle * 3.14159265f / 180.0f;
-    Aim aim = aimShot(LAUNCHER, LAUNCHER + eng::Vec2{std::sin(a), std::cos(a)} * 200.0f);
+    Aim aim = aimShot(SCREEN, LAUNCHER, LAUNCHER + eng::Vec2{std::sin(a), std::cos(a)} * 200.0f);
     EXPECT_NEAR(aim.angle, c.angle, 1e-3) << c.touchAngle;
     const eng::Vec2 d = c.towards - LAUNCHER;
     EXPECT_NEAR(aim.direction.x, d.x / d.length(), 1e-5) << c.touchAngle;
@@ -54,35 +52,35 @@ TEST_F(ShotFlight, AimIsLimitedToSixtyDegrees) {
   }
 }
 
-TEST_F(ShotFlight, AimLineFollowsTheShotPathToTheFirstBubble) {
+TEST(ShotFlight, AimLineFollowsTheShotPathToTheFirstBubble) {
   BoardModel empty;
   // Straight up towards a point 150 above: 11 dots to there (150 / 15 + 1), so
   // 150 / 11 apart, going on while the cells are on the grid.
-  std::vector<eng::Vec2> up = aimLinePoints(empty, LAUNCHER, LAUNCHER + eng::Vec2{0, 150});
+  std::vector<eng::Vec2> up = aimLinePoints(SCREEN, empty, LAUNCHER, LAUNCHER + eng::Vec2{0, 150});
   ASSERT_FALSE(up.empty());
   EXPECT_FLOAT_EQ(up.front().y, 52.5f + 150.0f / 11);
-  EXPECT_EQ(GetRowColByPos(up.back()).row, 0);
-  EXPECT_EQ(GetRowColByPos(up.back() + eng::Vec2{0, 150.0f / 11}).row, -1);
+  EXPECT_EQ(GetRowColByPos(SCREEN, up.back()).row, 0);
+  EXPECT_EQ(GetRowColByPos(SCREEN, up.back() + eng::Vec2{0, 150.0f / 11}).row, -1);
 
   BoardModel board = makeBoard({{5, 4, P, BLUE}});
-  std::vector<eng::Vec2> blocked = aimLinePoints(board, LAUNCHER, LAUNCHER + eng::Vec2{0, 150});
+  std::vector<eng::Vec2> blocked = aimLinePoints(SCREEN, board, LAUNCHER, LAUNCHER + eng::Vec2{0, 150});
   ASSERT_FALSE(blocked.empty());
   EXPECT_LT(blocked.size(), up.size());
-  EXPECT_EQ(GetRowColByPos(blocked.back() + eng::Vec2{0, 150.0f / 11}), (RowCol{5, 4}));
+  EXPECT_EQ(GetRowColByPos(SCREEN, blocked.back() + eng::Vec2{0, 150.0f / 11}), (RowCol{5, 4}));
 
   // Aimed at the left wall, the dots come back off it.
-  std::vector<eng::Vec2> side = aimLinePoints(empty, LAUNCHER, {12, 195.75f});
+  std::vector<eng::Vec2> side = aimLinePoints(SCREEN, empty, LAUNCHER, {12, 195.75f});
   float lowestX = 1000;
   for (eng::Vec2 p : side) lowestX = std::min(lowestX, p.x);
   EXPECT_LT(lowestX, 36 + 1);
   EXPECT_GT(side.back().x, 100);
 
   // Level with the launcher the line would bounce for ever; it is cut off.
-  EXPECT_LE(aimLinePoints(empty, LAUNCHER, LAUNCHER + eng::Vec2{100, 0}).size(), 2000u);
-  EXPECT_TRUE(aimLinePoints(empty, LAUNCHER, LAUNCHER).empty());
+  EXPECT_LE(aimLinePoints(SCREEN, empty, LAUNCHER, LAUNCHER + eng::Vec2{100, 0}).size(), 2000u);
+  EXPECT_TRUE(aimLinePoints(SCREEN, empty, LAUNCHER, LAUNCHER).empty());
 }
 
-TEST_F(ShotFlight, WallLimits) {
+TEST(ShotFlight, WallLimits) {
   struct Case { int offsetX, width; float x; bool rebound; float clampedX; };
   const Case cases[] = {
       {0, 480, 22, true, 36},     {0, 480, 36, true, 36},  // at the limit already counts
@@ -91,26 +89,27 @@ TEST_F(ShotFlight, WallLimits) {
       {80, 640, 100, true, 116},  {80, 640, 530, true, 524},
   };
   for (const Case& c : cases) {
-    OFFSET_X = c.offsetX;
-    winSize_Width = c.width;
+    BoardGeometry g;
+    g.offsetX = static_cast<float>(c.offsetX);
+    g.width = static_cast<float>(c.width);
     eng::Vec2 pos{c.x, 300};
     eng::Vec2 dir{c.x < 200 ? -0.6f : 0.6f, 0.8f};
     const float dx = dir.x;
-    EXPECT_EQ(isCollisionWithBorder(pos, dir), c.rebound) << c.x;
+    EXPECT_EQ(isCollisionWithBorder(g, pos, dir), c.rebound) << c.x;
     EXPECT_EQ(pos.x, c.clampedX) << c.x;
     EXPECT_EQ(dir.x, c.rebound ? -dx : dx) << c.x;
   }
 }
 
-TEST_F(ShotFlight, LeftWallReboundStartsExactlyFromTheLimit) {
+TEST(ShotFlight, LeftWallReboundStartsExactlyFromTheLimit) {
   BoardModel board;
   Shot shot = shotOf(P, RED, {40, 300}, {-0.6f, 0.8f});
-  FlightStep first = flightStep(board, shot, {});
+  FlightStep first = flightStep(SCREEN, board, shot, {});
   EXPECT_EQ(first.wallHits, 0);
   EXPECT_FLOAT_EQ(first.pos.x, 22);
   shot.pos = first.pos;
   shot.dir = first.dir;
-  FlightStep second = flightStep(board, shot, {});
+  FlightStep second = flightStep(SCREEN, board, shot, {});
   EXPECT_EQ(second.wallHits, 1);
   EXPECT_FLOAT_EQ(second.dir.x, 0.6f);
   EXPECT_EQ(second.pos.x, 36.0f + 0.6f * 30.0f);
@@ -118,7 +117,7 @@ TEST_F(ShotFlight, LeftWallReboundStartsExactlyFromTheLimit) {
 }
 
 // Contact of a shot at s with the bubble of cell (5, 4) at b = (252, 368.22).
-TEST_F(ShotFlight, BubbleContactPushesAndGrazes) {
+TEST(ShotFlight, BubbleContactPushesAndGrazes) {
   struct Case {
     std::string name;
     eng::Vec2 offset;  // s - b
@@ -146,15 +145,15 @@ TEST_F(ShotFlight, BubbleContactPushesAndGrazes) {
     BoardModel board;
     board.place({5, 4}, BoardCell{P, RED});
     for (const Placed& o : c.others) board.place({o.row, o.col}, BoardCell{o.kind, o.color});
-    const eng::Vec2 b = GetPosByRowAndCol(5, 4);
+    const eng::Vec2 b = GetPosByRowAndCol(SCREEN, 5, 4);
     eng::Vec2 s = b + c.offset;
-    EXPECT_EQ(isCollisionWithBubble(board, b, s, c.dir, c.steel, c.fragile), c.contact) << c.name;
+    EXPECT_EQ(isCollisionWithBubble(SCREEN, board, b, s, c.dir, c.steel, c.fragile), c.contact) << c.name;
     EXPECT_NEAR(s.x - (b.x + c.offset.x), c.push.x, 1e-3) << c.name;
     EXPECT_NEAR(s.y - (b.y + c.offset.y), c.push.y, 1e-3) << c.name;
   }
 }
 
-TEST_F(ShotFlight, BevelEmptyIgnoresDiagonalsInTheSideColumns) {
+TEST(ShotFlight, BevelEmptyIgnoresDiagonalsInTheSideColumns) {
   struct Case { std::vector<Placed> board; RowCol cell; bool empty; };
   const Case cases[] = {
       {{}, {5, 4}, true},
@@ -190,7 +189,7 @@ struct FlightCase {
   RowCol landing;  // adjustBubble at the final position (ordinary shots that made contact)
 };
 
-TEST_F(ShotFlight, WholeFlights) {
+TEST(ShotFlight, WholeFlights) {
   std::vector<Placed> sides;  // columns 0-2 and 6-8 of rows 0-9 filled, the middle empty
   for (int row = 0; row < 10; ++row)
     for (int col : {0, 1, 2, 6, 7, 8}) sides.push_back({row, col, P, BLUE});
@@ -234,12 +233,12 @@ TEST_F(ShotFlight, WholeFlights) {
     for (RowCol p : c.popped)  // gone, or (the key's cell) taken by the shot
       EXPECT_TRUE(!board.occupied(p) || board.at(p)->kind == c.shot.kind) << c.name;
     if (c.end == FlightEnd::Contact && c.shot.kind != BubbleKind::Steel) {
-      EXPECT_EQ(adjustBubble(board, c.shot, f.last.pos), c.landing) << c.name;
+      EXPECT_EQ(adjustBubble(SCREEN, board, c.shot, f.last.pos), c.landing) << c.name;
     }
   }
 }
 
-TEST_F(ShotFlight, SteelEndsAtBannerOrWallWhereItIs) {
+TEST(ShotFlight, SteelEndsAtBannerOrWallWhereItIs) {
   BoardModel board;
   FlightContext ctx;
   ctx.bannerHeight = 200;
@@ -251,7 +250,7 @@ TEST_F(ShotFlight, SteelEndsAtBannerOrWallWhereItIs) {
   EXPECT_EQ(side.last.pos.x, 36.0f);
 }
 
-TEST_F(ShotFlight, TakingTheKeyPutsTheShotInItsCell) {
+TEST(ShotFlight, TakingTheKeyPutsTheShotInItsCell) {
   for (int kind : {P, BubbleKind::Steel}) {
     BoardModel board = makeBoard({{5, 4, FRAG, FragileVariant::Key}});
     Flight f = fly(board, shotOf(kind, BLUE));
@@ -259,32 +258,76 @@ TEST_F(ShotFlight, TakingTheKeyPutsTheShotInItsCell) {
     EXPECT_EQ(f.last.snapCell, (RowCol{5, 4}));
     EXPECT_EQ(board.at({5, 4})->kind, kind);
     EXPECT_EQ(board.bubbles, (Cells{{5, 4}}));
-    EXPECT_EQ(f.last.pos, GetPosByRowAndCol(5, 4));
+    EXPECT_EQ(f.last.pos, GetPosByRowAndCol(SCREEN, 5, 4));
   }
 }
 
-TEST_F(ShotFlight, KeyBesideInItsRowIsLeftForNow) {
+TEST(ShotFlight, FlightFollowsTheGeometryPassed) {
+  // A larger screen (scale 1, 32-unit bubbles, shots of 40 a frame), shifted
+  // right and up, its board scrolled down: the shot steps by the speed given,
+  // rebounds from walls that moved with the offset and lands under the bubble
+  // where that geometry puts it.
+  BoardGeometry g;
+  g.offsetX = 80;
+  g.offsetY = 66;
+  g.scale = 1;
+  g.width = 800;
+  g.height = 1092;
+  g.radius = 32;
+  g.speed = 40;
+  g.rise = -250.5f;
+  EXPECT_FLOAT_EQ(wallLimitLeft(g), 128);
+  EXPECT_FLOAT_EQ(wallLimitRight(g), 672);
+
+  BoardModel board = makeBoard({{5, 4, P, RED}});
+  const eng::Vec2 b = GetPosByRowAndCol(g, 5, 4);
+  EXPECT_NEAR(b.x, 80 + 16 + 9 * 32 + 32, 1e-3);
+  EXPECT_NEAR(b.y, 800 + 66 - 250.5f - (10 * 32 * 0.86575985f + 32), 1e-3);
+
+  const Shot start = shotOf(P, BLUE, {b.x, 100}, UP);
+  const FlightStep first = flightStep(g, board, start, {});
+  EXPECT_FLOAT_EQ(first.pos.y, 140);
+  Flight f = fly(board, start, {}, g);
+  ASSERT_EQ(f.last.end, FlightEnd::Contact);
+  EXPECT_EQ(f.last.contactCell, (RowCol{5, 4}));
+  // Straight up below an odd-row cell, midway between the two cells under it:
+  // the column rounds to the right one.
+  EXPECT_EQ(adjustBubble(g, board, start, f.last.pos), (RowCol{6, 5}));
+  // The start-up geometry puts that point in another cell.
+  EXPECT_NE(GetRowColByPos(SCREEN, f.last.pos), (RowCol{6, 5}));
+
+  eng::Vec2 pos{124, 300};
+  eng::Vec2 dir{-0.6f, 0.8f};
+  EXPECT_TRUE(isCollisionWithBorder(g, pos, dir));
+  EXPECT_FLOAT_EQ(pos.x, 128);
+  const Aim wide = aimShot(g, {400, 136}, {0, 136});
+  EXPECT_FLOAT_EQ(wide.angle, -60);
+  const eng::Vec2 aimedAt = eng::Vec2{16 + 80, 261 + 66} - eng::Vec2{400, 136};
+  EXPECT_NEAR(wide.direction.x, aimedAt.x / aimedAt.length(), 1e-5);
+}
+
+TEST(ShotFlight, KeyBesideInItsRowIsLeftForNow) {
   BoardModel board = makeBoard({{5, 4, FRAG, FragileVariant::Key}});
-  const eng::Vec2 b = GetPosByRowAndCol(5, 4);
+  const eng::Vec2 b = GetPosByRowAndCol(SCREEN, 5, 4);
   // After the step the shot is in cell (5, 3), within reach of the key.
   Shot shot = shotOf(P, RED, eng::Vec2{b.x - 40, b.y - 30}, UP);
-  FlightStep step = flightStep(board, shot, {});
-  EXPECT_EQ(GetRowColByPos(step.pos), (RowCol{5, 3}));
+  FlightStep step = flightStep(SCREEN, board, shot, {});
+  EXPECT_EQ(GetRowColByPos(SCREEN, step.pos), (RowCol{5, 3}));
   EXPECT_EQ(step.end, FlightEnd::Flying);
   EXPECT_TRUE(step.popped.empty());
   EXPECT_TRUE(board.occupied({5, 4}));
 }
 
-TEST_F(ShotFlight, SwallowedShotSitsOnTheHoleAndLeavesTheBoardAlone) {
+TEST(ShotFlight, SwallowedShotSitsOnTheHoleAndLeavesTheBoardAlone) {
   BoardModel board = makeBoard({{5, 4, BubbleKind::Device, DeviceVariant::BlackHole}});
   Flight f = fly(board, shotOf(P));
   EXPECT_TRUE(f.last.swallowed);
-  EXPECT_EQ(f.last.pos, GetPosByRowAndCol(5, 4));
-  EXPECT_EQ(adjustBubble(board, shotOf(P), f.last.pos), NO_CELL);
+  EXPECT_EQ(f.last.pos, GetPosByRowAndCol(SCREEN, 5, 4));
+  EXPECT_EQ(adjustBubble(SCREEN, board, shotOf(P), f.last.pos), NO_CELL);
   EXPECT_EQ(board.bubbles.size(), 1u);
 }
 
-TEST_F(ShotFlight, SteelDestroysEveryBubbleInReachOfOneFrameNewestFirst) {
+TEST(ShotFlight, SteelDestroysEveryBubbleInReachOfOneFrameNewestFirst) {
   // x = 276 lies midway between (5,4) and (5,5): both come into reach on the same frame.
   BoardModel board = makeBoard({{5, 4, P, RED}, {5, 5, WALL, WallVariant::Iron}});
   Flight f = fly(board, shotOf(BubbleKind::Steel, 0, {276, 52.5f}));
@@ -292,27 +335,27 @@ TEST_F(ShotFlight, SteelDestroysEveryBubbleInReachOfOneFrameNewestFirst) {
   EXPECT_TRUE(board.bubbles.empty());
 }
 
-TEST_F(ShotFlight, ReachingIntoAnOccupiedCellStepsTheShotBack) {
+TEST(ShotFlight, ReachingIntoAnOccupiedCellStepsTheShotBack) {
   BoardModel board = makeBoard({{5, 4, FRAG, FragileVariant::Coin}});
-  const eng::Vec2 b = GetPosByRowAndCol(5, 4);
+  const eng::Vec2 b = GetPosByRowAndCol(SCREEN, 5, 4);
   // One step takes the shot from 49 below the coin to 19 below it, inside the coin's cell.
-  FlightStep step = flightStep(board, shotOf(P, RED, {b.x, b.y - 49}), {});
+  FlightStep step = flightStep(SCREEN, board, shotOf(P, RED, {b.x, b.y - 49}), {});
   EXPECT_EQ(step.end, FlightEnd::Flying);
   ASSERT_EQ(step.popped.size(), 1u);
   EXPECT_FLOAT_EQ(step.pos.y, b.y - 49);
 }
 
-TEST_F(ShotFlight, ContactIsMeasuredWhereTheSpritesAre) {
+TEST(ShotFlight, ContactIsMeasuredWhereTheSpritesAre) {
   BoardModel board = makeBoard({{5, 4, P, BLUE}});
   FlightContext ctx;
   // The bubble's sprite is drawn 100 units to the right of its cell: the shot passes.
-  ctx.positionOf = [](RowCol rc) { return GetPosByRowAndCol(rc.row, rc.col) + eng::Vec2{100, 0}; };
+  ctx.positionOf = [](RowCol rc) { return GetPosByRowAndCol(SCREEN, rc.row, rc.col) + eng::Vec2{100, 0}; };
   Flight f = fly(board, shotOf(P), ctx);
   EXPECT_EQ(f.last.end, FlightEnd::Contact);
   EXPECT_EQ(f.last.contactCell, NO_CELL);
 }
 
-TEST_F(ShotFlight, BossAndFireball) {
+TEST(ShotFlight, BossAndFireball) {
   BoardModel board = makeBoard({{5, 4, P, BLUE}});
   const eng::Rect boss{200, 100, 80, 80};
   FlightContext ctx;
@@ -325,8 +368,8 @@ TEST_F(ShotFlight, BossAndFireball) {
   // bubble stops it, the flight ends where it is.
   FlightContext fire;
   fire.fireballMode = true;
-  const eng::Vec2 target = GetPosByRowAndCol(6, 4);
-  FlightStep step = flightStep(board, shotOf(BubbleKind::Fireball, 0, target), fire);
+  const eng::Vec2 target = GetPosByRowAndCol(SCREEN, 6, 4);
+  FlightStep step = flightStep(SCREEN, board, shotOf(BubbleKind::Fireball, 0, target), fire);
   EXPECT_EQ(step.end, FlightEnd::Contact);
   EXPECT_EQ(step.pos, target);
   EXPECT_EQ(step.contactCell, NO_CELL);

@@ -9,8 +9,6 @@ namespace {
 
 using Cells = std::vector<RowCol>;
 
-class GridGeometry : public ScreenGlobals {};
-
 TEST(GridValidity, OnlyTheRectangleOfRowsAndColumnsIsValid) {
   struct Case { int row, col; bool valid; };
   const Case cases[] = {
@@ -20,7 +18,7 @@ TEST(GridValidity, OnlyTheRectangleOfRowsAndColumnsIsValid) {
   for (const Case& c : cases) EXPECT_EQ(IsValidPos(c.row, c.col), c.valid) << c.row << "," << c.col;
 }
 
-TEST_F(GridGeometry, CellCentres) {
+TEST(GridGeometry, CellCentres) {
   struct Case { int row, col; float x, y; };
   const Case cases[] = {
       {0, 0, 36, 576},
@@ -33,37 +31,59 @@ TEST_F(GridGeometry, CellCentres) {
       {-1, 0, 12, 617.55646f},
   };
   for (const Case& c : cases) {
-    eng::Vec2 p = GetPosByRowAndCol(c.row, c.col);
+    eng::Vec2 p = GetPosByRowAndCol(SCREEN, c.row, c.col);
     EXPECT_NEAR(p.x, c.x, 1e-3) << c.row << "," << c.col;
     EXPECT_NEAR(p.y, c.y, 1e-3) << c.row << "," << c.col;
   }
 }
 
-TEST_F(GridGeometry, CentresFollowOffsetsAndScroll) {
-  OFFSET_X = 80;
-  OFFSET_Y = 40;
-  fRise = -123.5f;
-  eng::Vec2 p = GetPosByRowAndCol(3, 2);
+TEST(GridGeometry, CentresFollowOffsetsAndScroll) {
+  BoardGeometry g;
+  g.offsetX = 80;
+  g.offsetY = 40;
+  g.rise = -123.5f;
+  eng::Vec2 p = GetPosByRowAndCol(g, 3, 2);
   EXPECT_NEAR(p.x, 60 + 96 + 80, 1e-3);
   EXPECT_NEAR(p.y, 640 - 123.5f - (6 * 24 * 0.86575985f + 24), 1e-3);
 }
 
-TEST_F(GridGeometry, EveryCellCentreMapsBackToItsCell) {
-  const std::pair<int, float> settings[] = {{0, 0.0f}, {0, 333.25f}, {56, -71.3f}, {13, 4000.0f}};
-  for (auto [offset, rise] : settings) {
-    OFFSET_X = offset;
-    OFFSET_Y = offset / 2;
-    fRise = rise;
+TEST(GridGeometry, ARisenBoardShiftsCellsAndTheirLookupTogether) {
+  // Raised by exactly three row pitches, row 3 sits where row 0 sat; a point
+  // keeps its cell under the geometry it was found with and not under another.
+  BoardGeometry risen;
+  risen.rise = risen.rowsDown(3);
+  const eng::Vec2 top = GetPosByRowAndCol(SCREEN, 0, 0);
+  const eng::Vec2 third = GetPosByRowAndCol(risen, 3, 0);
+  EXPECT_FLOAT_EQ(third.y, top.y);
+  EXPECT_EQ(third.x, top.x + 24);  // row 3 is odd: half a cell to the right
+  EXPECT_EQ(GetRowColByPos(risen, top), (RowCol{3, 0}));
+  EXPECT_EQ(GetRowColByPos(SCREEN, top), (RowCol{0, 0}));
+  EXPECT_FLOAT_EQ(risen.topLine(), 600 + 3 * 48 * 0.86575985f);
+}
+
+TEST(GridGeometry, EveryCellCentreMapsBackToItsCell) {
+  struct Setting { int offset; float rise; float scale; };
+  // The last two: a 640 x 960 screen (32-unit bubbles) and a small one.
+  const Setting settings[] = {{0, 0.0f, 0.75f}, {0, 333.25f, 0.75f}, {56, -71.3f, 0.75f}, {13, 4000.0f, 0.75f},
+                              {80, -517.75f, 1.0f}, {7, 91.5f, 0.5f}};
+  for (auto [offset, rise, scale] : settings) {
+    BoardGeometry g;
+    g.offsetX = static_cast<float>(offset);
+    g.offsetY = static_cast<float>(offset / 2);
+    g.rise = rise;
+    g.scale = scale;
+    g.radius = 32 * scale;
     for (int row = 0; row < BOARD_ROWS; ++row) {
       for (int col = 0; col < BOARD_COLS; ++col) {
-        eng::Vec2 p = GetPosByRowAndCol(row, col);
-        ASSERT_EQ(GetRowColByPos(p), (RowCol{row, col})) << "offset " << offset << " rise " << rise;
+        eng::Vec2 p = GetPosByRowAndCol(g, row, col);
+        ASSERT_EQ(GetRowColByPos(g, p), (RowCol{row, col})) << "offset " << offset << " rise " << rise
+                                                             << " scale " << scale;
       }
     }
   }
 }
 
-TEST_F(GridGeometry, PointsOutsideTheBoardAndDeepDown) {
+TEST(GridGeometry, PointsOutsideTheBoardAndDeepDown) {
   struct Case { int x, y; RowCol cell; };
   const Case cases[] = {
       {-200, 576, {0, 0}}, {900, 576, {0, 8}},          // beyond the sides, even row
@@ -72,20 +92,21 @@ TEST_F(GridGeometry, PointsOutsideTheBoardAndDeepDown) {
       {200, 620, {0, 3}},                                // 20 above the top line
       {200, 660, {-1, 4}},                               // 60 above it: not clamped
   };
-  for (const Case& c : cases) EXPECT_EQ(GetRowColByPos(c.x, c.y), c.cell) << c.x << "," << c.y;
+  for (const Case& c : cases) EXPECT_EQ(GetRowColByPos(SCREEN, c.x, c.y), c.cell) << c.x << "," << c.y;
   // Deep down the pitch factor decides the row: 6255 / 41.55647 = 150.52 rounds to
   // row 151, where sqrt(3)/2 would give 150.47 and row 150.
-  EXPECT_EQ(GetRowColByPos(60, 600 - 6279), (RowCol{151, 0}));
+  EXPECT_EQ(GetRowColByPos(SCREEN, 60, 600 - 6279), (RowCol{151, 0}));
   // Far below the board the row is not clamped either.
-  EXPECT_GT(GetRowColByPos(200, -10000).row, 159);
+  EXPECT_GT(GetRowColByPos(SCREEN, 200, -10000).row, 159);
 }
 
-TEST_F(GridGeometry, DistanceBelowTheTopLineIsTruncatedFirst) {
+TEST(GridGeometry, DistanceBelowTheTopLineIsTruncatedFirst) {
   // 44.9 below the top line would be just past the row boundary at 44.78, but
   // the distance is truncated to 44 before it is divided.
-  fRise = 0.9f;
-  EXPECT_EQ(GetRowColByPos(36, 556).row, 0);
-  EXPECT_EQ(GetRowColByPos(36, 555).row, 1);
+  BoardGeometry g;
+  g.rise = 0.9f;
+  EXPECT_EQ(GetRowColByPos(g, 36, 556).row, 0);
+  EXPECT_EQ(GetRowColByPos(g, 36, 555).row, 1);
 }
 
 TEST(GridNeighbours, TouchingCellsInOrder) {

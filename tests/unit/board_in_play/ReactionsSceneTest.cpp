@@ -80,7 +80,7 @@ TEST_F(SpecialScene, ShotReactionsShowOnTheBoardAndInTheGrid) {
     GameMain* g = play(6);
     untilReady(g);
     load(g, c.shotKind, c.shotColor);
-    tap(GetPosByRowAndCol(c.aimAt.row, c.aimAt.col));
+    tap(GetPosByRowAndCol(sceneGeometry(), c.aimAt.row, c.aimAt.col));
     steps(120);
     EXPECT_EQ(g->gameState, c.state);
     for (const CellIs& e : c.expect) {
@@ -120,7 +120,7 @@ TEST_F(SpecialScene, TimerAtOneEndsTheRunAfterTheNextLanding) {
   g->dumpState(dump);
   EXPECT_NE(dump.str().find("\"timers\":[[0,0,1]]"), std::string::npos);
   load(g, BubbleKind::Plain, BubbleColor::Red);
-  tap(GetPosByRowAndCol(1, 4));
+  tap(GetPosByRowAndCol(sceneGeometry(), 1, 4));
   for (int i = 0; i < 60 && g->gameState == GameState::Flying; ++i) steps(1);
   steps(26);  // 0.4 s after the landing the timer counts to 0 and leaves the board
   EXPECT_TRUE(g->boardModel().at({0, 0})->empty());
@@ -160,7 +160,7 @@ TEST_F(SpecialScene, FallSignDropsTheBoardTwoDiametersThenTheCreepGoesOn) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Green);
-  tap(GetPosByRowAndCol(6, 4));
+  tap(GetPosByRowAndCol(sceneGeometry(), 6, 4));
   float rise = fRise, bar = g->topBar->getPositionY();
   while (g->gameState == GameState::Flying) {
     rise = fRise;
@@ -207,7 +207,7 @@ TEST_F(SpecialScene, TallLevelLaysOutRowsAboveItsLowestBubbleAsItComesDown) {
   steps(25);  // pulled down until the lowest row is five diameters below the top line
   EXPECT_EQ(g->dropMode, DropMode::Creep);
   EXPECT_NEAR(g->bubbleAt({38, 5})->getPositionY(), 800 * SCALE_FACTOR - 10 * BUBBLE_RADIUS, 0.2f);
-  EXPECT_NEAR(g->topBar->getPositionY(), GetPosByRowAndCol(0, 4).y + BUBBLE_RADIUS, 1e-2);
+  EXPECT_NEAR(g->topBar->getPositionY(), GetPosByRowAndCol(sceneGeometry(), 0, 4).y + BUBBLE_RADIUS, 1e-2);
   EXPECT_EQ(g->boardProblems(true), "");
 }
 
@@ -313,7 +313,7 @@ TEST_F(SpecialScene, MatchNudgesTheBoardUpOnlyWhileItCreeps) {
     untilReady(g);
     load(g, BubbleKind::Plain, BubbleColor::Red);
     if (quickDrop) g->dropForType(DropMode::Quick);
-    tap(GetPosByRowAndCol(1, 0));
+    tap(GetPosByRowAndCol(sceneGeometry(), 1, 0));
     for (int i = 0; i < 20 && g->gameState == GameState::Flying; ++i) steps(1);
     ASSERT_EQ(g->clearCount, 3);
     EXPECT_EQ(g->dropMode, quickDrop ? DropMode::Quick : DropMode::Creep);

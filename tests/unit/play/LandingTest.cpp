@@ -61,7 +61,7 @@ TEST_F(PlayScene, LandingClearsGroupsAndDropsWhatHangsFromThem) {
     untilReady(g);
     load(g, BubbleKind::Plain, BubbleColor::Red);
     const int before = g->bubblesInPlay;
-    tap(GetPosByRowAndCol(c.aimAt.row, c.aimAt.col));
+    tap(GetPosByRowAndCol(sceneGeometry(), c.aimAt.row, c.aimAt.col));
     EXPECT_EQ(g->gameState, GameState::Flying);
     EXPECT_FALSE(g->touchable);
     steps(30);
@@ -85,7 +85,7 @@ TEST_F(PlayScene, LandingClearsGroupsAndDropsWhatHangsFromThem) {
       EXPECT_EQ(b->getBubbleColor(), g->boardModel().at(rc)->color);
       EXPECT_EQ(b->getRowIndex(), rc.row);
       // Ripple and creep leave sprites a little off centre, never out of their cells.
-      EXPECT_EQ(GetRowColByPos(b->getPosition()), rc);
+      EXPECT_EQ(GetRowColByPos(sceneGeometry(), b->getPosition()), rc);
     }
   }
 }
@@ -98,7 +98,7 @@ TEST_F(PlayScene, ShotStraightUpAnEmptyColumnLandsInRowZero) {
   tap(g->launcherPoint + eng::Vec2{0, 400});
   EXPECT_EQ(g->launcher->getRotation(), 0.0f);
   steps(40);
-  const RowCol cell = GetRowColByPos(g->launcherPoint.x, GetPosByRowAndCol(0, 0).y);
+  const RowCol cell = GetRowColByPos(sceneGeometry(), g->launcherPoint.x, GetPosByRowAndCol(sceneGeometry(), 0, 0).y);
   EXPECT_EQ(cell.row, 0);
   ASSERT_NE(g->bubbleAt(cell), nullptr);
   EXPECT_EQ(g->bubbleAt(cell)->getBubbleColor(), BubbleColor::Green);
@@ -126,7 +126,7 @@ TEST_F(PlayScene, AimLineFollowsTheFingerWhileSwitchedOn) {
   input.touchBegan(finger);
   auto* line = dynamic_cast<eng::DrawNode*>(g->getChildByTag(GameMain::kTagAimLine));
   ASSERT_NE(line, nullptr);
-  const size_t dots = BoardRules::aimLinePoints(g->boardModel(), g->launcherPoint, finger).size();
+  const size_t dots = BoardRules::aimLinePoints(sceneGeometry(), g->boardModel(), g->launcherPoint, finger).size();
   EXPECT_GT(dots, 10u);
   EXPECT_FALSE(line->triangles().empty());
   EXPECT_NEAR(g->launcher->getRotation(), BoardRules::directionAngle(finger - g->launcherPoint), 1e-4);
@@ -147,7 +147,7 @@ TEST_F(PlayScene, ShotThatCutsEverythingLooseDropsTheBoard) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Red);
-  tap(GetPosByRowAndCol(1, 1));
+  tap(GetPosByRowAndCol(sceneGeometry(), 1, 1));
   steps(30);
   EXPECT_EQ(boardCount(g), 0);
   EXPECT_FLOAT_EQ(g->removedCount, 6);
@@ -200,7 +200,7 @@ TEST_F(PlayScene, BlackHoleSwallowsTheShot) {
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Red);
   const int before = g->bubblesInPlay;
-  tap(GetPosByRowAndCol(0, 4) - eng::Vec2{0, 100});
+  tap(GetPosByRowAndCol(sceneGeometry(), 0, 4) - eng::Vec2{0, 100});
   steps(30);
   EXPECT_EQ(g->gameState, GameState::Ready);
   EXPECT_EQ(g->boardModel().bubbles.size(), 9u);
@@ -216,7 +216,7 @@ TEST_F(PlayScene, SplitAndDyeReactionsShowOnTheSprites) {
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Yellow);
   const int before = g->bubblesInPlay;
-  tap(GetPosByRowAndCol(1, 1));
+  tap(GetPosByRowAndCol(sceneGeometry(), 1, 1));
   steps(40);
   expectSpritesMatchModel(g);
   const BoardModel& m = g->boardModel();
@@ -226,7 +226,7 @@ TEST_F(PlayScene, SplitAndDyeReactionsShowOnTheSprites) {
   EXPECT_EQ(static_cast<int>(m.bubbles.size()), 5 + 1 + made);
 
   load(g, BubbleKind::Plain, BubbleColor::Yellow);
-  tap(GetPosByRowAndCol(1, 6));
+  tap(GetPosByRowAndCol(sceneGeometry(), 1, 6));
   steps(40);
   expectSpritesMatchModel(g);
   ASSERT_EQ(m.at({0, 6})->kind, BubbleKind::Plain) << "the dye bubble reacted";
@@ -243,7 +243,7 @@ TEST_F(PlayScene, CoinAndBoxPoppedOnTheWayPayIntoTheStore) {
   GameMain* g = play(6);
   untilReady(g);
   const int coinsBefore = getDataManager()->getCoin();
-  tap(GetPosByRowAndCol(2, 3) - eng::Vec2{0, 100});
+  tap(GetPosByRowAndCol(sceneGeometry(), 2, 3) - eng::Vec2{0, 100});
   steps(90);
   EXPECT_FALSE(g->boardModel().occupied({1, 3}));
   EXPECT_FALSE(g->boardModel().occupied({2, 3}));
@@ -256,7 +256,7 @@ TEST_F(PlayScene, ShotIntoTheKeyWinsAndTheBoardFalls) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Red);
-  tap(GetPosByRowAndCol(0, 4) - eng::Vec2{0, 200});
+  tap(GetPosByRowAndCol(sceneGeometry(), 0, 4) - eng::Vec2{0, 200});
   steps(30);
   EXPECT_EQ(g->gameState, GameState::Won);
   EXPECT_TRUE(g->boardModel().bubbles.empty());

@@ -72,7 +72,7 @@ TEST_F(PlayScene, EmptyRowAddsNothing) {
   EXPECT_EQ(last->getBubbleColor(), 3);
   EXPECT_EQ(last->getRowIndex(), 2);
   EXPECT_EQ(last->getColumnIndex(), 8);
-  EXPECT_EQ(last->getPosition(), GetPosByRowAndCol(2, 8));
+  EXPECT_EQ(last->getPosition(), GetPosByRowAndCol(sceneGeometry(), 2, 8));
 }
 
 TEST_F(PlayScene, TargetCaptionByTargetKind) {

@@ -112,11 +112,11 @@ TEST_F(PlayScene, SecondScoringShotInARowShowsTheCombo) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Red);
-  tap(GetPosByRowAndCol(1, 0));
+  tap(GetPosByRowAndCol(sceneGeometry(), 1, 0));
   steps(40);
   ASSERT_EQ(g->comboCount, 1);
   load(g, BubbleKind::Plain, BubbleColor::Red);
-  tap(GetPosByRowAndCol(1, 7));
+  tap(GetPosByRowAndCol(sceneGeometry(), 1, 7));
   steps(25);
   EXPECT_EQ(g->comboCount, 2);
   std::vector<std::string> shown;
@@ -132,7 +132,7 @@ TEST_F(PlayScene, RestartInTheMiddleOfAShotLaysTheLevelOutAgain) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Red);
-  tap(GetPosByRowAndCol(2, 0));
+  tap(GetPosByRowAndCol(sceneGeometry(), 2, 0));
   steps(3);
   ASSERT_EQ(g->gameState, GameState::Flying);
   g->restart();
@@ -156,7 +156,7 @@ TEST_F(PlayScene, LandingRipplesTheBubblesAboveAndTheySettleBack) {
   auto offCentre = [g] {
     float most = 0;
     for (RowCol rc : g->boardModel().bubbles)
-      most = std::max(most, g->bubbleAt(rc)->getPosition().distance(GetPosByRowAndCol(rc.row, rc.col)));
+      most = std::max(most, g->bubbleAt(rc)->getPosition().distance(GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col)));
     return most;
   };
   steps(4);

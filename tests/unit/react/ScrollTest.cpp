@@ -17,7 +17,7 @@ TEST(ScrollDrop, CreepSpeedsByLevel) {
   for (auto [level, step] : cases) {
     ScrollState s;
     s.dropRemaining = 7;
-    dropForType(s, DropMode::Creep, level);
+    dropForType(SCREEN, s, DropMode::Creep, level);
     EXPECT_FLOAT_EQ(s.dropStep, step) << "level " << level;
     for (int i = 0; i < 2000; ++i) {
       DropTick t = dropBubbles(s);
@@ -39,7 +39,7 @@ TEST(ScrollDrop, QuickDropsTakeTwentyFiveTicks) {
   for (const Case& c : cases) {
     ScrollState s;
     s.dropRemaining = c.remaining;
-    dropForType(s, c.mode, 5);
+    dropForType(SCREEN, s, c.mode, 5);
     float moved = 0;
     int ticks = 0;
     for (bool done = false; !done && ticks < 100; ++ticks) {
@@ -49,14 +49,14 @@ TEST(ScrollDrop, QuickDropsTakeTwentyFiveTicks) {
     }
     EXPECT_EQ(ticks, 25) << c.name;
     EXPECT_NEAR(moved, c.total, 1e-3) << c.name;
-    dropForType(s, DropMode::Creep, 5);  // what the scene does when a quick drop is over
+    dropForType(SCREEN, s, DropMode::Creep, 5);  // what the scene does when a quick drop is over
     EXPECT_EQ(s.dropMode, DropMode::Creep) << c.name;
   }
 }
 
 TEST(ScrollDrop, UnknownModeCreeps) {
   ScrollState s;
-  dropForType(s, 7, 10);
+  dropForType(SCREEN, s, 7, 10);
   EXPECT_EQ(s.dropMode, DropMode::Creep);
   EXPECT_FLOAT_EQ(s.dropStep, 0.165f);
 }
@@ -87,7 +87,7 @@ TEST(ScrollRise, ModesTotalsAndWhatFollows) {
   };
   for (const RiseCase& c : cases) {
     ScrollState s;
-    riseUpForType(s, c.mode, c.rowMax);
+    riseUpForType(SCREEN, s, c.mode, c.rowMax);
     s.dropMode = c.dropMode;
     float moved = 0;
     int ticks = 0;
@@ -107,28 +107,26 @@ TEST(ScrollRise, ModesTotalsAndWhatFollows) {
 
 TEST(ScrollRise, EachModeKeepsItsOwnSum) {
   ScrollState s;
-  riseUpForType(s, RiseMode::Small, 40);
+  riseUpForType(SCREEN, s, RiseMode::Small, 40);
   riseUpBubbles(s);
   riseUpBubbles(s);
   EXPECT_FLOAT_EQ(s.smallRisen, 1.5f);
-  riseUpForType(s, RiseMode::Sign, 40);
+  riseUpForType(SCREEN, s, RiseMode::Sign, 40);
   riseUpBubbles(s);
   EXPECT_FLOAT_EQ(s.bigRisen, 4.5f);
   EXPECT_FLOAT_EQ(s.smallRisen, 1.5f);
-  riseUpForType(s, 9, 40);  // ignored
+  riseUpForType(SCREEN, s, 9, 40);  // ignored
   EXPECT_EQ(s.riseMode, RiseMode::Sign);
 }
 
 TEST(ScrollRise, ReadyGoDuration) {
   const std::pair<int, float> cases[] = {{40, 1.5f}, {60, 1.5f}, {24, 1.5f}, {18, 1.15250f}, {10, 0.44327f}, {3, 0}};
-  for (auto [rows, duration] : cases) EXPECT_NEAR(readyGoDuration(rows), duration, 1e-4) << rows << " rows";
+  for (auto [rows, duration] : cases) EXPECT_NEAR(readyGoDuration(SCREEN, rows), duration, 1e-4) << rows << " rows";
 }
 
 // ---- Row check -------------------------------------------------------------------
 
-class ScrollRows : public ScreenGlobals {};
-
-TEST_F(ScrollRows, PullDownToFiveDiametersBelowTheTopLine) {
+TEST(ScrollRows, PullDownToFiveDiametersBelowTheTopLine) {
   struct Case { const char* name; int gameState; float rise; bool pulls; };
   const Case cases[] = {
       {"a shrunk board is pulled down", 3, 0, true},
@@ -138,25 +136,26 @@ TEST_F(ScrollRows, PullDownToFiveDiametersBelowTheTopLine) {
       {"a board already low enough stays", 3, -140, false},
   };
   for (const Case& c : cases) {
-    fRise = c.rise;
+    BoardGeometry g;
+    g.rise = c.rise;
     BoardModel board = layBoard({{0, 0, P, RED}, {2, 5, P, BLUE}, {1, 4, P, RED}});
-    RowCheck r = checkRowsInView(board, c.gameState);
+    RowCheck r = checkRowsInView(g, board, c.gameState);
     EXPECT_EQ(r.rowMax, 2) << c.name;
     EXPECT_EQ(r.pullDown > 0, c.pulls) << c.name;
     if (!c.pulls) continue;
     ScrollState s;
     s.dropRemaining = r.pullDown;
-    dropForType(s, DropMode::PullDown, 5);
+    dropForType(g, s, DropMode::PullDown, 5);
     for (int tick = 0; tick < 100;) {
       DropTick t = dropBubbles(s);
-      fRise -= t.step;
+      g.rise -= t.step;
       if (t.finished || ++tick == 100) break;
     }
-    EXPECT_NEAR(GetPosByRowAndCol(2, 5).y, 600.0f - 240.0f, 1e-3) << c.name;
+    EXPECT_NEAR(GetPosByRowAndCol(g, 2, 5).y, 600.0f - 240.0f, 1e-3) << c.name;
   }
 }
 
-TEST_F(ScrollRows, TallLevelLaysOutRowsAsItComesDown) {
+TEST(ScrollRows, TallLevelLaysOutRowsAsItComesDown) {
   struct Case { int lowest; std::vector<int> layOut; };
   // A 60-row level starts with rows 20 to 59 (topRow 20).
   const Case cases[] = {
@@ -170,14 +169,14 @@ TEST_F(ScrollRows, TallLevelLaysOutRowsAsItComesDown) {
   for (const Case& c : cases) {
     BoardModel board = layBoard({{20, 3, P, RED}, {c.lowest, 5, P, RED}}, 20);
     board.rowMax = 60;
-    RowCheck r = checkRowsInView(board, 3);
+    RowCheck r = checkRowsInView(SCREEN, board, 3);
     EXPECT_EQ(r.layOut, c.layOut) << "lowest row " << c.lowest;
     EXPECT_EQ(board.topRow, c.layOut.empty() ? 20 : c.layOut.back()) << "lowest row " << c.lowest;
     EXPECT_EQ(board.rowMax, c.lowest);
   }
 }
 
-TEST_F(ScrollRows, ColourListOfTheLowerBoard) {
+TEST(ScrollRows, ColourListOfTheLowerBoard) {
   struct Case {
     const char* name;
     std::vector<Laid> board;
@@ -197,19 +196,20 @@ TEST_F(ScrollRows, ColourListOfTheLowerBoard) {
       {"rows high above the field do not mark", {{0, 0, P, RED}, {2, 0, P, BLUE}}, 200, {BLUE}},
   };
   for (const Case& c : cases) {
-    fRise = c.rise;
+    BoardGeometry g;
+    g.rise = c.rise;
     BoardModel board = layBoard(c.board);
-    RowCheck r = checkRowsInView(board, 0);
+    RowCheck r = checkRowsInView(g, board, 0);
     ASSERT_EQ(r.colorCount, static_cast<int>(c.colours.size())) << c.name;
     for (size_t i = 0; i < 7; ++i)
       EXPECT_EQ(r.colorList[i], i < c.colours.size() ? c.colours[i] : -1) << c.name << " entry " << i;
   }
 }
 
-TEST_F(ScrollRows, ColoursAreMarkedWhereTheSpritesAre) {
+TEST(ScrollRows, ColoursAreMarkedWhereTheSpritesAre) {
   BoardModel board = layBoard({{0, 0, P, RED}, {1, 0, P, BLUE}});
-  RowCheck r = checkRowsInView(board, 0, [](RowCol rc) {
-    return GetPosByRowAndCol(rc.row, rc.col) + eng::Vec2{0, rc.row == 0 ? 150.0f : 0.0f};
+  RowCheck r = checkRowsInView(SCREEN, board, 0, [](RowCol rc) {
+    return GetPosByRowAndCol(SCREEN, rc.row, rc.col) + eng::Vec2{0, rc.row == 0 ? 150.0f : 0.0f};
   });
   EXPECT_EQ(r.colorCount, 1);
   EXPECT_EQ(r.colorList[0], BLUE);
@@ -217,9 +217,7 @@ TEST_F(ScrollRows, ColoursAreMarkedWhereTheSpritesAre) {
 
 // ---- Dead line -------------------------------------------------------------------
 
-class ScrollDeadLine : public ScreenGlobals {};
-
-TEST_F(ScrollDeadLine, ReachedWithinARadiusWarnedWithinFour) {
+TEST(ScrollDeadLine, ReachedWithinARadiusWarnedWithinFour) {
   // The marker's line is at y 120; a bubble centre below 144 reaches it, the
   // lowest centre below 216 sets off the warning.
   struct Case { const char* name; std::vector<float> ys; bool warningOn; bool reached; Warning warning; };
@@ -232,7 +230,7 @@ TEST_F(ScrollDeadLine, ReachedWithinARadiusWarnedWithinFour) {
       {"exactly one radius away is not reached", {144}, false, false, Warning::Start},
       {"within one radius the line is reached", {300, 143.9f}, false, true, Warning::Keep},
   };
-  EXPECT_FLOAT_EQ(deadLineY(), 120);
+  EXPECT_FLOAT_EQ(deadLineY(SCREEN), 120);
   for (const Case& c : cases) {
     std::vector<Laid> laid;
     std::map<int, float> yOfRow;
@@ -243,7 +241,7 @@ TEST_F(ScrollDeadLine, ReachedWithinARadiusWarnedWithinFour) {
     BoardModel board = layBoard(laid);
     auto where = [&](RowCol rc) { return eng::Vec2{36, yOfRow.at(rc.row)}; };
     for (int sign : {-1, SignVariant::Rise, SignVariant::Death}) {
-      DeadLineCheck d = checkDeadLine(board, c.warningOn, sign, where);
+      DeadLineCheck d = checkDeadLine(SCREEN, board, c.warningOn, sign, where);
       EXPECT_EQ(d.reached, c.reached) << c.name;
       EXPECT_EQ(d.warning, c.warning) << c.name;
       EXPECT_EQ(d.lose, c.reached && sign != SignVariant::Death) << c.name << ", sign " << sign;
@@ -251,9 +249,36 @@ TEST_F(ScrollDeadLine, ReachedWithinARadiusWarnedWithinFour) {
   }
 }
 
-TEST_F(ScrollDeadLine, BubblesComingIntoTheFieldWakeUpOnce) {
+TEST(ScrollDeadLine, LineAndCellsFollowTheGeometryPassed) {
+  // Shifted up by 66: the line is at 186. The board is scrolled so that the
+  // centre of row 9 lies one unit inside a radius of it, then one unit outside.
+  BoardGeometry g;
+  g.offsetY = 66;
+  EXPECT_FLOAT_EQ(deadLineY(g), 186);
+  const float unscrolled = GetPosByRowAndCol(g, 9, 0).y;
+  for (auto [margin, reached] : {std::pair{-1.0f, true}, std::pair{1.0f, false}}) {
+    g.rise = deadLineY(g) + g.radius + margin - unscrolled;
+    BoardModel board = layBoard({{0, 0, P, RED}, {9, 0, P, BLUE}});
+    EXPECT_EQ(checkDeadLine(g, board, false, -1).lose, reached) << margin;
+    // The start-up geometry, unscrolled, keeps that board far from its line.
+    EXPECT_FALSE(checkDeadLine(SCREEN, board, false, -1).reached) << margin;
+  }
+  // A larger scale creeps and drops further per tick.
+  BoardGeometry large;
+  large.scale = 1;
+  large.radius = 32;
+  EXPECT_FLOAT_EQ(startingDropStep(large), 0.25f);
+  ScrollState s;
+  dropForType(large, s, DropMode::Creep, 3);
+  EXPECT_FLOAT_EQ(s.dropStep, 0.22f);
+  dropForType(large, s, DropMode::Quick, 3);
+  EXPECT_FLOAT_EQ(s.dropRemaining, 2 * 64);  // two diameters
+}
+
+TEST(ScrollDeadLine, BubblesComingIntoTheFieldWakeUpOnce) {
   // Raised by 100, rows 0 and 1 are above the field's top (600), rows 2 on inside it.
-  fRise = 100;
+  BoardGeometry g;
+  g.rise = 100;
   BoardModel board = layBoard({{0, 0, TIMER, RED, true}, {2, 0, TIMER, RED, true}, {2, 1, NEST, RED, true},
                                {2, 2, FRAG, FragileVariant::Coin, true}, {2, 3, FRAG, FragileVariant::Air},
                                {3, 0, VIRUS, GREEN, true}, {3, 1, SIGN, SignVariant::Death},
@@ -261,13 +286,13 @@ TEST_F(ScrollDeadLine, BubblesComingIntoTheFieldWakeUpOnce) {
   ReactiveRules::TimerVirusOutcome before = ReactiveRules::checkTimerAndVirus(board, 3, 1, {});
   EXPECT_TRUE(before.counted.empty()) << "a timer out of view does not count";
 
-  DeadLineCheck d = checkDeadLine(board, false, -1);
+  DeadLineCheck d = checkDeadLine(g, board, false, -1);
   EXPECT_EQ(d.activated, (Cells{{3, 0}, {2, 2}, {2, 1}, {2, 0}}));
   EXPECT_EQ(d.hints, (Cells{{3, 1}, {3, 0}, {2, 1}, {2, 0}}));
   EXPECT_TRUE(board.at({0, 0})->change);
   EXPECT_EQ(board.at({2, 0})->time, TIMER_START_COUNT);
 
-  DeadLineCheck again = checkDeadLine(board, false, -1);
+  DeadLineCheck again = checkDeadLine(g, board, false, -1);
   EXPECT_TRUE(again.activated.empty());
   EXPECT_EQ(again.hints, d.hints);
 
@@ -277,9 +302,9 @@ TEST_F(ScrollDeadLine, BubblesComingIntoTheFieldWakeUpOnce) {
   EXPECT_EQ(after.counted[0].time, TIMER_START_COUNT - 1);
 }
 
-TEST_F(ScrollDeadLine, ReachingStopsTheWalk) {
+TEST(ScrollDeadLine, ReachingStopsTheWalk) {
   BoardModel board = layBoard({{2, 0, TIMER, RED, true}, {9, 0, P, RED}});
-  DeadLineCheck d = checkDeadLine(board, false, -1, [](RowCol rc) {
+  DeadLineCheck d = checkDeadLine(SCREEN, board, false, -1, [](RowCol rc) {
     return eng::Vec2{36, rc.row == 9 ? 100.0f : 500.0f};
   });
   EXPECT_TRUE(d.lose);

@@ -39,7 +39,7 @@ class RunScene : public PlayScene {
   // Fires the launcher's bubble, recoloured, at a cell and steps until the next one is loaded.
   void fireAt(GameMain* g, int color, RowCol cell) {
     load(g, BubbleKind::Plain, color);
-    tap(GetPosByRowAndCol(cell.row, cell.col));
+    tap(GetPosByRowAndCol(sceneGeometry(), cell.row, cell.col));
     for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
   }
 

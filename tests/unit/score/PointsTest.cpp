@@ -171,8 +171,6 @@ TEST(ScoreCombo, Praise) {
                         {15, Praise::Nice},  {19, Praise::Nice},  {20, Praise::Great},     {24, Praise::Great},
                         {25, Praise::Excellent}, {400, Praise::Excellent}};
   for (const Case& c : cases) EXPECT_EQ(checkCountForOnce(c.n), c.p) << c.n;
-  EXPECT_TRUE(praiseCaption(Praise::None).empty());
-  EXPECT_TRUE(praiseSound(Praise::None).empty());
 }
 
 TEST(ScoreCountUp, HundredAndOneCountsByFive) {

@@ -4,6 +4,7 @@
 
 #include "../data/StoreFixture.h"
 #include "ScoreTestSupport.h"
+#include "play/RunStore.h"
 
 namespace {
 
@@ -160,9 +161,9 @@ class ScoreStore : public StoreFixture {};
 
 TEST_F(ScoreStore, WinningTheFurthestLevelUnlocksTheNext) {
   dm().setUnlockLevel(12);
-  EXPECT_FALSE(setData(7));
+  EXPECT_FALSE(RunStore::setData(7));
   EXPECT_EQ(dm().getUnlockLevel(), 12);
-  EXPECT_TRUE(setData(12));
+  EXPECT_TRUE(RunStore::setData(12));
   EXPECT_EQ(dm().getUnlockLevel(), 13);
   reopen();
   EXPECT_EQ(dm().getUnlockLevel(), 13);
@@ -180,7 +181,7 @@ TEST_F(ScoreStore, StarsOnlyGoUp) {
   const Step steps[] = {{1050, 1, 1, 1}, {1400, 3, 3, 3}, {1200, 2, 3, 3}};
   for (const Step& s : steps) {
     m.score = s.score;
-    EXPECT_EQ(checkStar(m), s.stars) << s.score;
+    EXPECT_EQ(RunStore::checkStar(m), s.stars) << s.score;
     EXPECT_EQ(dm().getStarByLevel(12), s.best) << s.score;
     EXPECT_EQ(dm().getStar(), s.total) << s.score;
   }
@@ -189,14 +190,14 @@ TEST_F(ScoreStore, StarsOnlyGoUp) {
 TEST_F(ScoreStore, CoinsAndScore) {
   dm().setCoin(10);
   RunModel m = makeRun(12, LimitType::None, 0, 1000);
-  updateCoin(m);
+  RunStore::updateCoin(m);
   EXPECT_EQ(m.coinCount, 10);
-  EXPECT_EQ(addCoinAnim(m, rewardCoins(FragileVariant::Box)), 13);
+  EXPECT_EQ(RunStore::addCoins(m, rewardCoins(FragileVariant::Box)), 13);
   reopen();
   EXPECT_EQ(dm().getCoin(), 13);
 
   m.score = 4321;
-  storeScore(m);
+  RunStore::storeScore(m);
   EXPECT_EQ(dm().getScore(), 4321);
 }
 
@@ -215,14 +216,14 @@ TEST_F(ScoreStore, WinRewardCoinsAndBestScore) {
   };
   int coins = 0;
   for (const Case& c : cases) {
-    WinReward r = storeWinReward(c.level, c.stars, c.score);
+    RunStore::WinReward r = RunStore::storeWinReward(c.level, c.stars, c.score);
     coins += c.coinsAdded;
     EXPECT_EQ(r.coins, c.coinsAdded) << c.name;
     EXPECT_EQ(r.best, c.best) << c.name;
     EXPECT_EQ(dm().getCoin(), coins) << c.name;
     EXPECT_EQ(dm().getScoreByLevel(c.level), c.best) << c.name;
   }
-  WinReward first = storeWinReward(1, 3, 0);
+  RunStore::WinReward first = RunStore::storeWinReward(1, 3, 0);
   EXPECT_EQ(first.shares[0] + first.shares[1] + first.shares[2], first.coins);
   reopen();
   EXPECT_EQ(dm().getCoin(), coins + first.coins);

@@ -179,8 +179,8 @@ TEST(ScoreRunState, ClockRunsOnlyFromTheEndOfGo) {
   };
   const Case cases[] = {{3, 0.0f}, {5, 0.0f}, {10, 0.44328f}, {18, 1.15253f}, {19, 1.5f}, {40, 1.5f}, {120, 1.5f}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(readyGoDelay(c.rowMax), c.delay, 1e-4) << "rows " << c.rowMax;
-    EXPECT_NEAR(clockStartDelay(c.rowMax), c.delay + 1.75f, 1e-4) << "rows " << c.rowMax;
+    EXPECT_NEAR(readyGoDelay(BoardGeometry{}, c.rowMax), c.delay, 1e-4) << "rows " << c.rowMax;
+    EXPECT_NEAR(clockStartDelay(BoardGeometry{}, c.rowMax), c.delay + 1.75f, 1e-4) << "rows " << c.rowMax;
   }
 
   RunModel m = makeRun(40, LimitType::Time, 30, 1000);
