@@ -20,7 +20,7 @@ class DataManager {
   void loadData();
   // Writes the first-run values of every key, in memory too.
   void initAllData();
-  // The first-run check of the loading scene: when the marker "16879" still reads
+  // The first-run check of the loading scene: when the first-run marker still reads
   // 1 (raw), runs initAllData, then stores the scrambled 1 under the marker.
   // True when it ran.
   bool initOnFirstRun();

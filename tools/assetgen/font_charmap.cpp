@@ -14,6 +14,7 @@
 
 #include "Registry.h"
 #include "font_faces.h"
+#include "shell/AssetNames.h"
 
 namespace assetgen::font {
 namespace {
@@ -29,10 +30,9 @@ struct Look {
   double gloss;             // opacity of the highlight over the upper half
 };
 
+// File name, cell size, first character and cell count come from the game's asset list.
 struct CharMap {
-  const char* file;
-  int cellW, cellH;
-  char first, last;
+  const CharMapFont& font;
   Look look;
   char32_t (*drawnAs)(char);
 };
@@ -40,18 +40,18 @@ struct CharMap {
 char32_t same(char c) { return char32_t(c); }
 char32_t scoreSign(char c) { return c == ':' ? U'%' : char32_t(c); }
 char32_t timesFor(char c, char sign) { return c == sign ? U'\u00D7' : char32_t(c); }
-char32_t gameSign(char c) { return timesFor(c, '.'); }
-char32_t comboSign(char c) { return timesFor(c, '/'); }
+char32_t gameSign(char c) { return timesFor(c, GAME_FNT.first); }
+char32_t comboSign(char c) { return timesFor(c, COMBO_FNT.first); }
 
 const CharMap kMaps[] = {
     // Score: white to gold with a deep brown edge.
-    {"scoreFnt.png", 59, 92, ',', ':', {{1.0, 1.0, 0.93}, {1.0, 0.84, 0.25}, {0.96, 0.58, 0.08}, {0.35, 0.16, 0.03}, 0.055, 0.5}, scoreSign},
+    {SCORE_FNT, {{1.0, 1.0, 0.93}, {1.0, 0.84, 0.25}, {0.96, 0.58, 0.08}, {0.35, 0.16, 0.03}, 0.055, 0.5}, scoreSign},
     // Counters on buttons: white with a navy edge.
-    {"gameFnt.png", 37, 47, '.', '9', {{1.0, 1.0, 1.0}, {0.93, 0.97, 1.0}, {0.72, 0.86, 1.0}, {0.06, 0.20, 0.42}, 0.06, 0.45}, gameSign},
+    {GAME_FNT, {{1.0, 1.0, 1.0}, {0.93, 0.97, 1.0}, {0.72, 0.86, 1.0}, {0.06, 0.20, 0.42}, 0.06, 0.45}, gameSign},
     // Combo count: orange with a dark red edge.
-    {"comboFnt.png", 75, 103, '/', '9', {{1.0, 0.95, 0.6}, {1.0, 0.62, 0.12}, {0.92, 0.32, 0.04}, {0.42, 0.09, 0.0}, 0.055, 0.5}, comboSign},
+    {COMBO_FNT, {{1.0, 0.95, 0.6}, {1.0, 0.62, 0.12}, {0.92, 0.32, 0.04}, {0.42, 0.09, 0.0}, 0.055, 0.5}, comboSign},
     // Pet lock level: dark figures with a light edge, for the light lock plate.
-    {"lockFnt.png", 29, 38, '0', '9', {{0.20, 0.30, 0.52}, {0.10, 0.18, 0.36}, {0.05, 0.10, 0.24}, {1.0, 1.0, 1.0}, 0.06, 0.2}, same},
+    {LOCK_FNT, {{0.20, 0.30, 0.52}, {0.10, 0.18, 0.36}, {0.05, 0.10, 0.24}, {1.0, 1.0, 1.0}, 0.06, 0.2}, same},
 };
 
 const char* kFacePath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -67,44 +67,45 @@ Box outlineBox(FT_Face face) {
 }
 
 std::string drawMap(FT_Face face, const CharMap& m, const std::string& path) {
-  const int count = m.last - m.first + 1;
-  const double r = m.look.edgeWidth * m.cellH;   // outline
-  const double margin = r + 1.5;                  // outline plus antialiasing inside the cell
+  const int count = m.font.cells;
+  const double r = m.look.edgeWidth * m.font.cellHeight;  // outline
+  const double margin = r + 1.5;  // outline plus antialiasing inside the cell
   // Size the figures so a digit fills the cell's height less the margins.
   FT_Set_Char_Size(face, 0, 100 * 64, 72, 72);
   if (FT_Load_Char(face, '0', FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return "no digit glyph";
   Box zero = outlineBox(face);
-  const double digitH = (m.cellH - 2 * margin) * 0.9;
+  const double digitH = (m.font.cellHeight - 2 * margin) * 0.9;
   const double size = 100 * digitH / (zero.y1 - zero.y0);
   FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(size * 64)), 72, 72);
   FT_Load_Char(face, '0', FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
   zero = outlineBox(face);
   // Digits are condensed further when they would not fit the cell's width.
-  const double digitScale = std::min(1.0, (m.cellW - 2 * margin) / (zero.x1 - zero.x0));
+  const double digitScale = std::min(1.0, (m.font.cellWidth - 2 * margin) / (zero.x1 - zero.x0));
   // The baseline puts the digits in the middle of the cell.
-  const double baseline = (m.cellH + (zero.y1 - zero.y0)) / 2.0;
+  const double baseline = (m.font.cellHeight + (zero.y1 - zero.y0)) / 2.0;
   const double figureTop = baseline - (zero.y1 - zero.y0);
 
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m.cellW * count, m.cellH);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m.font.cellWidth * count, m.font.cellHeight);
   cairo_t* cr = cairo_create(surface);
   std::string problem;
   for (int i = 0; i < count && problem.empty(); ++i) {
-    char32_t cp = m.drawnAs(char(m.first + i));
+    char32_t cp = m.drawnAs(char(m.font.first + i));
     if (FT_Load_Char(face, FT_ULong(cp), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 || face->glyph->outline.n_points == 0) {
       problem = "no glyph for character " + std::to_string(unsigned(cp));
       break;
     }
     Box b = outlineBox(face);
-    double sx = std::min(digitScale, (m.cellW - 2 * margin) / (b.x1 - b.x0));
+    double sx = std::min(digitScale, (m.font.cellWidth - 2 * margin) / (b.x1 - b.x0));
     // Centre horizontally; keep on the common baseline but inside the cell (a comma
     // hangs below the digits and is lifted when it would leave the cell).
-    double x = i * m.cellW + (m.cellW - (b.x1 - b.x0) * sx) / 2 - b.x0 * sx;
+    double x = i * m.font.cellWidth + (m.font.cellWidth - (b.x1 - b.x0) * sx) / 2 - b.x0 * sx;
     double y = baseline;
-    if (y + b.y1 > m.cellH - margin) y = m.cellH - margin - b.y1;
+    if (y + b.y1 > m.font.cellHeight - margin) y = m.font.cellHeight - margin - b.y1;
     if (y + b.y0 < margin) y = margin - b.y0;
 
     cairo_save(cr);
-    cairo_rectangle(cr, i * m.cellW, 0, m.cellW, m.cellH);
+    cairo_rectangle(cr, i * m.font.cellWidth, 0, m.font.cellWidth, m.font.cellHeight);
     cairo_clip(cr);
     cairo_new_path(cr);
     appendOutline(cr, face->glyph->outline, x, y, sx);
@@ -151,9 +152,9 @@ int generateCharMaps(const Context& ctx) {
   std::error_code ec;
   std::filesystem::create_directories(ctx.outDir, ec);
   for (const CharMap& m : kMaps) {
-    std::string err = drawMap(face, m, ctx.outDir + "/" + m.file);
+    std::string err = drawMap(face, m, ctx.outDir + "/" + m.font.file);
     if (!err.empty()) {
-      std::fprintf(stderr, "digit fonts: %s: %s\n", m.file, err.c_str());
+      std::fprintf(stderr, "digit fonts: %s: %s\n", m.font.file, err.c_str());
       ++problems;
     }
   }
