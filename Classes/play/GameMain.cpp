@@ -9,6 +9,7 @@
 #include "engine/nodes/CharMapLabel.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "shell/AppShell.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/WordsContainer.h"
@@ -110,6 +111,7 @@ void GameMain::initData() {
   coinCount = dm->getCoin();
   waveCount = dm->getWave();
   fireCount = dm->getFire();
+  petList = PetRules::petList(appPetsForPlay());
   const float s = SCALE_FACTOR;
   const float x = static_cast<float>(OFFSET_X);
   const float y = static_cast<float>(OFFSET_Y);
@@ -273,4 +275,13 @@ void GameMain::dumpState(eng::JsonObject& out) const {
     if (c->kind == BubbleKind::Timer) timers.add(eng::JsonArray{rc.row, rc.col, c->time});
   }
   out.add("timers", timers).add("boardOk", boardProblems(false).empty());
+  eng::JsonArray pets;
+  for (const PetRules::PetRecord& p : petList) {
+    eng::JsonObject pet;
+    pet.add("id", p.id).add("limit", p.limit).add("odds", p.odds).add("slot", p.slot).add("usesLeft", p.usesLeft());
+    pets.add(pet);
+  }
+  eng::JsonObject items;
+  items.add("wave", waveCount).add("fireball", fireCount);
+  out.add("pets", pets).add("items", items);
 }

@@ -25,6 +25,7 @@
 #include "play/ScoreRules.h"  // the run's model and states
 #include "engine/nodes/Node.h"
 #include "play/BoardRules.h"
+#include "play/PetRules.h"
 #include "play/ReactiveRules.h"
 #include "play/ScrollRules.h"
 
@@ -135,6 +136,8 @@ class GameMain : public eng::Layer, public BubbleHost {
 
   // ---- pets (GameMainPets.cpp)
   void checkPets();
+  // The pets of this scene, made once with it: their use counts carry over a restart.
+  std::vector<PetRules::PetRecord> petList;
 
   // ---- special bubbles, scrolling and the dead line
   // (GameMainBlast.cpp, GameMainReactive.cpp, GameMainScroll.cpp)

@@ -2,6 +2,9 @@
 // The entry points a host calls (the desktop host and the Android bridge alike).
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "play/PetRules.h"
 
 #include "engine/core/Json.h"
 
@@ -21,6 +24,12 @@ bool appStarted();
 // Opens the play scene of a level: loads its table and makes it the current level
 // (a custom table from the overlay folder may carry any number).
 void appOpenLevel(int level);
+// Hosts may name the pets of every level played from now on (the desktop's
+// --pets), in place of the player's stored choice. Nothing is stored.
+void appChoosePets(const std::vector<PetRules::PetPick>& picks);
+// The pets a new play scene takes: the host's choice if it made one (a pet not
+// yet awake plays at level 1), else the stored choice.
+std::vector<PetRules::PetPick> appPetsForPlay();
 // For the scripted driver's dump: the shell's globals and every host notification
 // sent since the previous call.
 void appDumpState(eng::JsonObject& out);

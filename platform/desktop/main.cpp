@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,6 +40,7 @@ struct Options {
   bool mute = false, headless = false, checkAssets = false;
   long long frames = -1;
   int level = 0;  // > 0: start straight in the play scene of this level
+  std::optional<std::vector<PetRules::PetPick>> pets;  // the pets of every level played
 };
 
 const char* kUsage =
@@ -55,6 +57,7 @@ const char* kUsage =
     "  --script FILE       run an input script\n"
     "  --check-assets      check that every asset the game loads is there and loads\n"
     "  --level N           play level N at once (with --overlay, a custom csv/level_N.csv)\n"
+    "  --pets A,B,C        take these pets (ids 0-6, each optionally ID:LEVEL) into every level\n"
     "  --help, --version\n";
 
 int fail(const std::string& msg) {
@@ -123,6 +126,8 @@ int parseOptions(int argc, char** argv, Options& o) {
       unsigned long long n;
       if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 9999) return fail("--level needs a level number");
       o.level = static_cast<int>(n);
+    } else if (a == "--pets") {
+      if (!value(v) || !(o.pets = PetRules::parsePets(v))) return fail("--pets needs up to three pet ids, e.g. 1,3:5,6");
     } else {
       return fail("unknown option " + a);
     }
@@ -464,6 +469,7 @@ int main(int argc, char** argv) {
   }
 
   if (opt.headless || opt.seedGiven) appFixSeed(opt.seed);
+  if (opt.pets) appChoosePets(*opt.pets);
   appRendererInit(renderer.outputWidth(), renderer.outputHeight());
   // Straight into a level: the play scene replaces whatever the start-up shows.
   if (opt.level > 0) appOpenLevel(opt.level);

@@ -47,4 +47,13 @@ check "dump has frame, time, scene and design size" \
   python3 -c "import json,sys; d=json.load(open('$work/a.json')); sys.exit(0 if d['frame']==46 and abs(d['time']-46/60)<1e-3 and d['scene'] and d['design']==[480,852] else 1)"
 check "the same script and seed give the same run" cmp -s "$work/a.json" "$work/b.json"
 
+for bad in "--pets" "--pets 1,1" "--pets 7" "--pets 1,2,3,4" "--pets 2:6" "--pets x"; do
+  # shellcheck disable=SC2086
+  check "bad option '$bad' exits 2" status_is 2 "$bin" $bad
+done
+printf 'wait 0.2\ndump\n' >"$work/pets.txt"
+"$bin" --headless --seed 3 --data-dir "$work/d4" --level 1 --pets 6,1:5,2 --script "$work/pets.txt" >"$work/pets.json" 2>/dev/null
+check "--pets takes the pets into the level, in slots in the order given" \
+  python3 -c "import json,sys; p=json.load(open('$work/pets.json'))['pets']; sys.exit(0 if [(x['id'],x['slot'],x['limit']) for x in p]==[(6,0,2),(1,1,-1),(2,2,8)] and abs(p[1]['odds']-0.08)<1e-6 else 1)"
+
 exit $((fails > 0))

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "engine/core/Random.h"
+#include "play/BossRules.h"
+#include "unit/board/BoardTestSupport.h"
+
+namespace {
+
+using namespace BossRules;
+
+// Shuffles keep their order; rolls of 1..100 come from the queue.
+struct Draws {
+  std::deque<int> rolls;
+  int rollsTaken = 0;
+  IndexDraw draw() {
+    return [this](int n) {
+      if (n != 100) return n - 1;
+      ++rollsTaken;
+      if (rolls.empty()) return 99;
+      const int r = rolls.front();
+      rolls.pop_front();
+      return r - 1;
+    };
+  }
+};
+
+BoardModel rows(int first, int last, int rowMax) {
+  BoardModel board;
+  for (int r = first; r <= last; ++r)
+    for (int c = 0; c < BOARD_COLS; ++c) board.place({r, c}, BoardCell{BubbleKind::Plain, BubbleColor::Red});
+  board.rowMax = rowMax;
+  return board;
+}
+
+TEST(BossLook, ByArea) {
+  const std::pair<int, BossLook> cases[] = {
+      {3, {1, 5}}, {10, {1, 5}}, {30, {4, 4}}, {50, {6, 3}}, {70, {1, 5}}, {90, {4, 4}}, {110, {6, 3}},
+  };
+  for (const auto& [level, look] : cases) {
+    EXPECT_EQ(bossLook(level).number, look.number) << level;
+    EXPECT_EQ(bossLook(level).frames, look.frames) << level;
+  }
+  EXPECT_EQ(bossStem(30), "Anim/Boss_4");
+}
+
+TEST(BossThrowTarget, FirstFreeCellBesideABubble) {
+  BoardModel board;
+  board.place({4, 3}, BoardCell{BubbleKind::Plain, BubbleColor::Red});
+  board.rowMax = 5;
+  Draws d;
+  const auto t = bossAttack(board, 10, d.draw(), [] { return BubbleColor::Blue; });
+  ASSERT_TRUE(t.has_value());
+  // Row 5 first; of its columns in order, (5, 2) is the first below the even row 4's (4, 3).
+  EXPECT_EQ(t->cell, (RowCol{5, 2}));
+  EXPECT_EQ(t->color, BubbleColor::Blue);
+  EXPECT_EQ(d.rollsTaken, 0);  // below level 15 no mystery roll
+}
+
+TEST(BossThrowTarget, NothingQualifies) {
+  struct Case {
+    const char* name;
+    BoardModel board;
+  };
+  Case cases[] = {
+      {"the candidate rows are full", rows(0, 8, 8)},
+      {"the candidate rows are far below the bubbles", rows(0, 3, 20)},
+      {"an empty board", rows(0, -1, 0)},
+  };
+  for (Case& c : cases) {
+    bool drawn = false;
+    Draws d;
+    EXPECT_FALSE(bossAttack(c.board, 20, d.draw(), [&] { drawn = true; return 1; }).has_value()) << c.name;
+    EXPECT_FALSE(drawn) << c.name << ": no colour drawn";
+  }
+}
+
+TEST(BossThrowTarget, CandidateRowsEndAtRowZero) {
+  // rowMax 3: rows 3 down to 0; rows 1 to 3 are full, so the throw goes to row 0.
+  BoardModel board = rows(1, 3, 3);
+  Draws d;
+  const auto t = bossAttack(board, 10, d.draw(), [] { return 1; });
+  ASSERT_TRUE(t.has_value());
+  EXPECT_EQ(t->cell, (RowCol{0, 0}));
+}
+
+TEST(BossThrowColour, MysteryOnlyFromLevel15) {
+  BoardModel board = rows(0, 2, 3);
+  for (int level : {14, 15}) {
+    Draws d;
+    d.rolls = {9};
+    const auto t = bossAttack(board, level, d.draw(), [] { return BubbleColor::Green; });
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->color, level == 14 ? BubbleColor::Green : BubbleColor::Mystery) << level;
+  }
+  Draws d;
+  d.rolls = {10};
+  EXPECT_EQ(bossAttack(board, 15, d.draw(), [] { return BubbleColor::Green; })->color, BubbleColor::Green);
+}
+
+TEST(BossThrowColour, AboutNinePercentMystery) {
+  BoardModel board = rows(0, 2, 3);
+  eng::Random::seed(77);
+  auto draw = [](int n) { return eng::Random::below(n); };
+  int mystery = 0;
+  const int throws = 4000;
+  for (int i = 0; i < throws; ++i)
+    if (bossAttack(board, 40, draw, [] { return 1; })->color == BubbleColor::Mystery) ++mystery;
+  EXPECT_GT(mystery, throws * 7 / 100);
+  EXPECT_LT(mystery, throws * 11 / 100);
+}
+
+TEST(BossPlacing, WhereTheThrownBubbleGoes) {
+  struct Case {
+    const char* name;
+    std::vector<RowCol> bubbles;
+    RowCol target, placed;
+  };
+  std::vector<RowCol> ringed;
+  GetAround(5, 4, ringed);
+  std::vector<RowCol> filledAndRinged = ringed;
+  filledAndRinged.push_back({5, 4});
+  const Case cases[] = {
+      {"its own cell, still beside a bubble", {{4, 4}}, {5, 4}, {5, 4}},
+      {"nothing beside it any more: dropped", {{2, 2}}, {5, 4}, NO_CELL},
+      {"a shot took the cell: its first free neighbour", {{4, 4}, {5, 4}}, {5, 4}, {5, 3}},
+      {"a shot took the cell and nothing is free around it", filledAndRinged, {5, 4}, NO_CELL},
+      {"outside the grid", {{0, 4}}, {-1, 4}, NO_CELL},
+  };
+  for (const Case& c : cases) {
+    BoardModel board;
+    for (RowCol rc : c.bubbles) board.place(rc, BoardCell{BubbleKind::Plain, BubbleColor::Red});
+    EXPECT_EQ(placeThrown(board, c.target), c.placed) << c.name;
+  }
+}
+
+}  // namespace
