@@ -142,13 +142,15 @@ std::vector<RowCol> removeRandBubble(const BoardModel& board, int count, const I
   return {};
 }
 
-std::vector<RowCol> removeSameBubbles(const BoardModel& board, int color, float maxY, const PositionFn& positionOf) {
+std::vector<RowCol> removeSameBubbles(const BoardModel& board, int color, const BoardGeometry& geometry,
+                                      const PositionFn& positionOf) {
+  const float maxY = geometry.fieldTop() + 2 * geometry.radius;
   std::vector<RowCol> out;
   for (int row = std::min(board.rowMax, BOARD_ROWS - 1); row >= std::max(board.topRow, 0); --row) {
     for (int col = 0; col < BOARD_COLS; ++col) {
       const BoardCell* c = board.at({row, col});
       if (!c || c->kind != BubbleKind::Plain || c->color != color) continue;
-      const eng::Vec2 p = positionOf ? positionOf({row, col}) : GetPosByRowAndCol(row, col);
+      const eng::Vec2 p = positionOf ? positionOf({row, col}) : GetPosByRowAndCol(geometry, row, col);
       if (p.y <= maxY) out.push_back({row, col});
     }
   }

@@ -99,8 +99,9 @@ PetBubble petBubble(int id);
 // shuffle; the first count occupied cells, or nothing when there are fewer.
 std::vector<RowCol> removeRandBubble(const BoardModel& board, int count, const IndexDraw& draw);
 // removeSameBubbles' cells: the plain bubbles of color in rows rowMax down to
-// topRow whose centre is at most maxY high (bubbles scrolled further up stay).
-std::vector<RowCol> removeSameBubbles(const BoardModel& board, int color, float maxY,
+// topRow whose centre is no higher than two radii above the field's top
+// (bubbles scrolled further up stay). Positions as PositionFn says.
+std::vector<RowCol> removeSameBubbles(const BoardModel& board, int color, const BoardGeometry& geometry,
                                       const PositionFn& positionOf = {});
 
 // What clearUpWithPet takes off the board (empty cells are skipped).

@@ -218,15 +218,16 @@ TEST(PetClear, LowestRowsFirst) {
   EXPECT_EQ(cells[1].row, 4);
 }
 
-class PetMark : public ScreenGlobals {};
-
-TEST_F(PetMark, VisiblePlainBubblesOfTheColour) {
+TEST(PetMark, VisiblePlainBubblesOfTheColour) {
   BoardModel board = smallBoard();
   board.place({5, 7}, BoardCell{BubbleKind::Split, RED});  // not plain
-  const float top = GetPosByRowAndCol(3, 0).y;  // rows below 3 are visible
-  EXPECT_EQ(removeSameBubbles(board, RED, top), (std::vector<RowCol>{{5, 6}, {3, 4}}));
-  EXPECT_TRUE(removeSameBubbles(board, BubbleColor::Yellow, top).empty());
-  EXPECT_EQ(removeSameBubbles(board, BLUE, top - 1).size(), 0u);
+  BoardGeometry g;
+  EXPECT_EQ(removeSameBubbles(board, RED, g), (std::vector<RowCol>{{5, 6}, {3, 4}, {2, 0}, {2, 1}}));
+  EXPECT_TRUE(removeSameBubbles(board, BubbleColor::Yellow, g).empty());
+  // Scrolled up so that row 3's centre lies just above two radii over the field's top.
+  g.rise = g.fieldTop() + 2 * g.radius - GetPosByRowAndCol(BoardGeometry{}, 3, 0).y + 1;
+  EXPECT_EQ(removeSameBubbles(board, RED, g), (std::vector<RowCol>{{5, 6}}));
+  EXPECT_TRUE(removeSameBubbles(board, BLUE, g).empty());
 }
 
 TEST(PetRemoval, TakesTheCellsAndTheKey) {
