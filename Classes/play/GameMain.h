@@ -28,6 +28,7 @@
 #include "play/PetRules.h"
 #include "play/ReactiveRules.h"
 #include "play/ScrollRules.h"
+#include "screens/Dialog.h"
 
 namespace eng {
 class BitmapLabel;
@@ -45,7 +46,7 @@ class KeyListener;
 // 0..99 gives on a level (the odds table of the launcher).
 enum class DealtKind { Rainbow, Bomb, Steel, Dual, Mystery, ColorChange, Plain };
 
-class GameMain : public eng::Layer, public BubbleHost {
+class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
  public:
   // The scene that holds a new play layer for the level the loader holds.
   static eng::Scene* scene();
@@ -182,8 +183,11 @@ class GameMain : public eng::Layer, public BubbleHost {
   // Until the pause and result dialogs exist: a veil that a tap or the back key
   // lifts, and a moment later the next level after a win, the same one after a loss.
   void showPauseStandIn();
-  void closePauseStandIn();
   void showResultStandIn();
+  // A dialog that holds the run (pause, tutorial overlay) pauses it while it is up;
+  // its going resumes the run.
+  void dialogOpened(Dialog& over) override;
+  void dialogClosed(Dialog& over) override;
   void gameOver();
   void menuPause();
   void resume();
@@ -339,6 +343,7 @@ class GameMainScene : public eng::Scene {
     if (!layer) return;
     layer->dumpState(out);
     layer->dumpRun(out);
+    out.add("dialogs", dumpDialogs(*layer));
   }
   GameMain* layer = nullptr;
 };

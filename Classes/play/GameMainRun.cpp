@@ -139,26 +139,29 @@ void GameMain::gameOver() {
 
 void GameMain::menuPause() {
   if (bIsPause) return;
-  if (keyListener) keyListener->setEnabled(false);
   playSound(AUDIOS_CLICK);
+  showPauseStandIn();
+}
+
+void GameMain::dialogOpened(Dialog&) {
+  if (keyListener) keyListener->setEnabled(false);
   bIsPause = true;
   pause();
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->pause();
   if (currentBubble) currentBubble->stopAnim();
   pauseAir(true);
-  showPauseStandIn();
 }
+
+void GameMain::dialogClosed(Dialog&) { resume(); }
 
 void GameMain::resume() {
   if (!bIsPause) return;
-  closePauseStandIn();
   bIsPause = false;
   pauseAir(false);
   eng::Node::resume();
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->resume();
   if (currentBubble) currentBubble->startAnim();
-  // The pause dialog gives the back key back before it calls here; until it
-  // exists, resuming does.
+  // The back key comes back to the run (a dialog holding it has gone by now).
   if (keyListener && gameState > GameState::Failed) keyListener->setEnabled(true);
   updateTxt();
 }
