@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/nodes/Menu.h"
 
@@ -32,6 +33,11 @@ void collectDialogs(const eng::Node& n, std::vector<const Dialog*>& out) {
 Dialog::Dialog(Style style) : eng::LayerColor(style.veil), style_(style) {}
 
 void Dialog::open(eng::Node* parent, int z, DialogHost* beneath) {
+  if (!parent) {
+    // Left unparented, it goes at the end of the frame.
+    eng::log("Dialog: %s has nothing to open over", className());
+    return;
+  }
   beneath_ = beneath;
   auto touch = std::make_unique<eng::TouchListener>(style_.touchPriority, true);
   touch->onBegan = [](const eng::Touch&) { return true; };
