@@ -184,7 +184,7 @@ void GameMain::removeBubble(eng::Node* node) {
 
 Bubble* GameMain::bubbleAt(RowCol rc) const {
   if (!IsValidPos(rc.row, rc.col)) return nullptr;
-  return grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col];
+  return grid[cellIndex(rc)];
 }
 
 void GameMain::placeBubble(Bubble* b, RowCol rc, int z) {
@@ -199,16 +199,20 @@ void GameMain::placeBubble(Bubble* b, RowCol rc, int z) {
     removeBubble(b);
     return;
   }
-  grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = b;
-  b->setRowIndex(rc.row);
-  b->setColumnIndex(rc.col);
-  b->setPosition(GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col));
+  snapToCell(b, rc);
   if (b->getParent() != this) {
     if (b->getParent()) b->removeFromParent();
     addChild(b, z);
   } else {
     b->setLocalZOrder(z);
   }
+}
+
+void GameMain::snapToCell(Bubble* b, RowCol rc) {
+  grid[cellIndex(rc)] = b;
+  b->setRowIndex(rc.row);
+  b->setColumnIndex(rc.col);
+  b->setPosition(GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col));
 }
 
 Bubble* GameMain::takeBubble(RowCol rc) {
@@ -219,7 +223,7 @@ Bubble* GameMain::takeBubble(RowCol rc) {
 Bubble* GameMain::detachBubble(RowCol rc) {
   Bubble* b = bubbleAt(rc);
   if (b) {
-    grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = nullptr;
+    grid[cellIndex(rc)] = nullptr;
     b->setRowIndex(-1);
     b->setColumnIndex(-1);
   }

@@ -328,6 +328,9 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   void popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel);
   void showScoreNumber(eng::Vec2 at, int points, float scale, float delaySeconds, float rise, float stay);
   eng::Vec2 positionOfCell(RowCol rc) const;
+  static size_t cellIndex(RowCol rc) { return static_cast<size_t>(rc.row) * BOARD_COLS + static_cast<size_t>(rc.col); }
+  // Seats a sprite in the grid at a cell the model holds, at the cell's centre.
+  void snapToCell(Bubble* b, RowCol rc);
 
   BoardModel board;
   std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};

@@ -48,11 +48,8 @@ void GameMain::showSplit(const BoardRules::SplitOutcome& split) {
   for (RowCol rc : split.created) {
     // The model already holds the new bubble; give it its sprite.
     Bubble* b = Bubble::create({BubbleKind::Plain, split.color});
-    const eng::Vec2 p = GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col);
-    grid[static_cast<size_t>(rc.row) * BOARD_COLS + rc.col] = b;
-    b->setRowIndex(rc.row);
-    b->setColumnIndex(rc.col);
-    b->setPosition(p);
+    snapToCell(b, rc);
+    const eng::Vec2 p = b->getPosition();
     b->setScale(0);
     addChild(b, 2);
     ++bubblesInPlay;
@@ -88,11 +85,8 @@ void GameMain::addBubbleFromMatrix(Bubble* nest) {
       ReactiveRules::addBubbleFromMatrix(board, at, [this] { return getBasicColor(); });
   for (const ReactiveRules::NestBirth& birth : births) {
     Bubble* b = Bubble::create({BubbleKind::Plain, birth.color});
-    const eng::Vec2 p = GetPosByRowAndCol(sceneGeometry(), birth.cell.row, birth.cell.col);
-    grid[static_cast<size_t>(birth.cell.row) * BOARD_COLS + birth.cell.col] = b;
-    b->setRowIndex(birth.cell.row);
-    b->setColumnIndex(birth.cell.col);
-    b->setPosition(p);
+    snapToCell(b, birth.cell);
+    const eng::Vec2 p = b->getPosition();
     b->setScale(0);
     addChild(b, 2);
     ++bubblesInPlay;

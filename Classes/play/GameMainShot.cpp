@@ -148,12 +148,7 @@ void GameMain::update(float) {
     case BoardRules::FlightEnd::Boss:  // no boss comes in yet
       return;
     case BoardRules::FlightEnd::KeyTaken:
-      if (step.snapCell != NO_CELL) {
-        grid[static_cast<size_t>(step.snapCell.row) * BOARD_COLS + step.snapCell.col] = currentBubble;
-        currentBubble->setRowIndex(step.snapCell.row);
-        currentBubble->setColumnIndex(step.snapCell.col);
-        currentBubble->setPosition(GetPosByRowAndCol(sceneGeometry(), step.snapCell.row, step.snapCell.col));
-      }
+      if (step.snapCell != NO_CELL) snapToCell(currentBubble, step.snapCell);
       currentBubble = nullptr;
       hitTheKey();
       return;
@@ -229,9 +224,6 @@ bool GameMain::adjustBubble(eng::Vec2 pos) {
   BoardCell* placed = board.at(cell);
   placed->time = currentBubble->getTime();
   placed->change = currentBubble->getChange();
-  grid[static_cast<size_t>(cell.row) * BOARD_COLS + cell.col] = currentBubble;
-  currentBubble->setRowIndex(cell.row);
-  currentBubble->setColumnIndex(cell.col);
-  currentBubble->setPosition(GetPosByRowAndCol(sceneGeometry(), cell.row, cell.col));
+  snapToCell(currentBubble, cell);
   return true;
 }
