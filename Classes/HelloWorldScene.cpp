@@ -6,9 +6,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "screens/GameLoading.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
+#include "shell/Navigator.h"
 #include "shell/WordsContainer.h"
 
 namespace {
@@ -80,7 +80,7 @@ class TitleScene : public eng::Scene {
 eng::Scene* HelloWorld::scene() {
   auto* scene = make<TitleScene>();
   scene->addChild(HelloWorld::create());
-  currScene = 0;
+  nav::enter(Screen::Title);
   return scene;
 }
 
@@ -181,7 +181,7 @@ void HelloWorld::goToGame() {
   if (ending) return;
   eng::Node* parent = getParent();
   if (action == kPlay) {
-    eng::Director::instance().replaceScene(GameLoading::create());
+    nav::go(Screen::Loading);
   } else if (action == kHelp && parent) {
     // The help screen is not part of the game yet; what it does when it closes,
     // a fresh title layer in the same scene, happens at once.

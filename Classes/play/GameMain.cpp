@@ -12,6 +12,7 @@
 #include "shell/AppShell.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
+#include "shell/Navigator.h"
 #include "shell/WordsContainer.h"
 
 namespace {
@@ -59,7 +60,7 @@ void playSound(const std::string& file) {
 // ---- making the scene ------------------------------------------------------------
 
 eng::Scene* GameMain::scene() {
-  currScene = 1;  // a loading scene made from here on leads back to the map
+  nav::enter(Screen::Play);  // a loading scene made from here on leads back to the map
   auto* scene = eng::Node::make<GameMainScene>();
   GameMain* layer = create();
   scene->layer = layer;

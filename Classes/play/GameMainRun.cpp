@@ -5,16 +5,15 @@
 #include "data/csvManager.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
 
-#include "screens/GameLoading.h"
 #include "shell/Globals.h"
 #include "shell/HostBridge.h"
+#include "shell/Navigator.h"
 #include "shell/WordsContainer.h"
 
 namespace {
@@ -225,13 +224,13 @@ void GameMain::onExit() {
 
 void GameMain::exitGame() {
   cleanAll();
-  currScene = 1;
+  nav::enter(Screen::Play);
   // The loading scene takes over, on to the level map.
-  eng::Director::instance().replaceScene(GameLoading::create());
+  nav::go(Screen::Loading);
 }
 
 void GameMain::nextLevel() {
-  nLevelState = 1;
+  nLevelState = LevelState::Next;
   exitGame();
 }
 

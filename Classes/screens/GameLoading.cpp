@@ -1,14 +1,13 @@
 #include "screens/GameLoading.h"
 
-#include <algorithm>
+#include <optional>
 
-#include "HelloWorldScene.h"
 #include "data/DataManager.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
-#include "shell/AppShell.h"
 #include "shell/AssetNames.h"
 #include "shell/Globals.h"
+#include "shell/Navigator.h"
 
 namespace {
 const char* const kFinishCheck = "finishCheck";
@@ -39,36 +38,15 @@ void GameLoading::onEnterTransitionDidFinish() {
 
 void GameLoading::update(float) {
   unscheduleUpdate();
-  switch (currScene) {
-    case 0:
-      if (bFirstLoad) {
-        ready = true;
-        getDataManager()->initOnFirstRun();
-      } else {
-        goToLevelMap();  // play was pressed on the title screen
-      }
-      break;
-    case 1:
-      goToLevelMap();  // back from a level
-      break;
-    case 3:
-      eng::Director::instance().replaceScene(HelloWorld::scene());
-      break;
-    default:
-      break;  // any other value stays
+  std::optional<Screen> from = nav::current();
+  if (from == Screen::Title && bFirstLoad) {
+    // The process has just started: the first-run work, then the finish check
+    // moves on to the title screen.
+    ready = true;
+    getDataManager()->initOnFirstRun();
+  } else if (std::optional<Screen> to = nav::afterLoading(from)) {
+    nav::go(*to);
   }
-}
-
-void GameLoading::goToLevelMap() {
-  // The level map is not part of the game yet. Until it is, going to the map opens
-  // the player's level (the next one after "next"), so play always leads somewhere.
-  DataManager* dm = getDataManager();
-  int level = dm->getLevel();
-  if (nLevelState == 1) {
-    nLevelState = 0;
-    level = std::min(level + 1, dm->getUnlockLevel());
-  }
-  appOpenLevel(std::clamp(level, 1, DataManager::kLevelCount));
 }
 
 void GameLoading::finishCheck() {
@@ -76,7 +54,7 @@ void GameLoading::finishCheck() {
     scheduleOnce(kFinishCheck, kCheckInterval, [this](float) { finishCheck(); });
     return;
   }
-  eng::Director::instance().replaceScene(HelloWorld::scene());
+  nav::go(Screen::Title);
   ready = true;
   bFirstLoad = false;
 }

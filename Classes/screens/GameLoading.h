@@ -1,7 +1,7 @@
 #pragma once
 // The loading scene: the maker's logo. It is the first scene of the process, where
 // a brand-new installation gets its first-run progress, and the transit scene
-// between play and the menus: a scene that leaves for a menu sets currScene and
+// between play and the menus: a scene that leaves for a menu records itself and
 // replaces itself with a fresh loading scene, which forwards on its first frame.
 #include "engine/nodes/Node.h"
 
@@ -13,7 +13,8 @@ class GameLoading : public eng::Scene {
   const char* className() const override { return "GameLoading"; }
   void dumpState(eng::JsonObject& out) const override;
   void onEnterTransitionDidFinish() override;
-  // The first frame: forwards by currScene (once).
+  // The first frame (once): the first-run work at start-up, else on to where the
+  // navigator says the screen left (nav::current) leads.
   void update(float dt) override;
 
   bool isReady() const { return ready; }
@@ -22,7 +23,6 @@ class GameLoading : public eng::Scene {
   void init();
   // Every 0.5 s while the process has just started: on to the title when ready.
   void finishCheck();
-  void goToLevelMap();
 
   bool ready = false;
 };

@@ -1,22 +1,19 @@
 #include "shell/AppShell.h"
 
+#include <ctime>
 
 #include "data/DataManager.h"
-#include "data/csvManager.h"
-#include "play/GameMain.h"
-
-#include <ctime>
 
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Settings.h"
-#include "screens/GameLoading.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/HostBridge.h"
 #include "shell/LoadOnce.h"
+#include "shell/Navigator.h"
 #include "shell/ScreenFit.h"
 
 namespace {
@@ -57,7 +54,7 @@ void appRendererInit(int width, int height) {
   Helper::saveTime();
   // The frame interval is the engine's fixed step of 1/60 s; there is no
   // statistics display to hide.
-  director.runWithScene(GameLoading::create());
+  nav::go(Screen::Loading);
 }
 
 void appEnterBackground() {
@@ -91,12 +88,7 @@ void appDumpState(eng::JsonObject& out) {
   out.add("notifications", sent);
 }
 
-void appOpenLevel(int level) {
-  getDataManager()->setLevel(level);
-  currLevel = level;
-  CsvManager::GetInst()->loadCsvByLevel(level);
-  eng::Director::instance().replaceScene(GameMain::scene());
-}
+void appOpenLevel(int level) { nav::openLevel(level); }
 
 void appChoosePets(const std::vector<PetRules::PetPick>& picks) {
   gPetsChosen = true;

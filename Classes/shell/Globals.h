@@ -15,9 +15,14 @@ extern int currStar;         // stars and progress percent of the last run
 extern int currProgress;
 extern int currLife;         // lives, and seconds to the next life
 extern int currTime;
-extern int currScene;        // where the loading scene forwards to
+extern int currScene;        // the screen last entered (nav::enter); the loading scene forwards by it
 extern bool bFirstLoad;
-extern int nLevelState;      // 1: the map moves on to the next level
+extern int nLevelState;      // LevelState: whether the map moves on to the next level
 extern bool bIsPause;
 extern bool musicState;
 extern bool soundState;
+
+namespace LevelState {
+inline constexpr int Stay = 0;
+inline constexpr int Next = 1;  // the player left a won level with "next"
+}  // namespace LevelState

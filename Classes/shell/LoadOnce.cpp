@@ -7,6 +7,7 @@
 #include "engine/storage/Settings.h"
 #include "shell/AppShell.h"
 #include "shell/Globals.h"
+#include "shell/Navigator.h"
 #include "shell/WordsContainer.h"
 
 void LoadOnce::startLoad() {
@@ -21,7 +22,9 @@ void LoadOnce::resetParameters() {
   winSize_Width = static_cast<int>(vis.width);
   winSize_Height = static_cast<int>(vis.height);
   bFirstLoad = true;
-  currScene = 0;
+  // A process starts where the title is: the first loading scene does the
+  // first-run work and then shows it.
+  nav::enter(Screen::Title);
   // SCALE_FACTOR was fixed by wordsContainer.
   BUBBLE_RADIUS = 32 * SCALE_FACTOR;
   BUBBLE_SPEED = 40 * SCALE_FACTOR;

@@ -1,0 +1,101 @@
+#include "shell/Navigator.h"
+
+#include <algorithm>
+
+#include "HelloWorldScene.h"
+#include "data/DataManager.h"
+#include "data/csvManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "play/GameMain.h"
+#include "screens/GameLoading.h"
+#include "shell/Globals.h"
+
+namespace {
+
+// The values currScene takes for the screens that record themselves.
+struct SceneCode {
+  Screen screen;
+  int code;
+};
+constexpr SceneCode kSceneCodes[] = {
+    {Screen::Title, 0},
+    {Screen::Play, 1},
+    {Screen::LevelMap, 3},
+};
+
+// Where a loading scene leads after each screen.
+struct Forward {
+  Screen from, to;
+};
+constexpr Forward kAfterLoading[] = {
+    {Screen::Title, Screen::LevelMap},  // play on the title screen
+    {Screen::Play, Screen::LevelMap},   // a level was left
+    {Screen::LevelMap, Screen::Title},  // back on the map
+};
+
+void loadLevel(int level) {
+  getDataManager()->setLevel(level);
+  currLevel = level;
+  CsvManager::GetInst()->loadCsvByLevel(level);
+}
+
+// The level map does not exist yet. In its place the player's level opens (the one
+// after it when the player chose "next"), so play always leads somewhere.
+eng::Scene* levelMapStandIn() {
+  DataManager* dm = getDataManager();
+  int level = dm->getLevel();
+  if (nLevelState == LevelState::Next) {
+    nLevelState = LevelState::Stay;
+    level = std::min(level + 1, dm->getUnlockLevel());
+  }
+  loadLevel(std::clamp(level, 1, DataManager::kLevelCount));
+  return GameMain::scene();
+}
+
+}  // namespace
+
+namespace nav {
+
+void enter(Screen screen) {
+  for (const SceneCode& c : kSceneCodes)
+    if (c.screen == screen) currScene = c.code;
+}
+
+std::optional<Screen> current() {
+  for (const SceneCode& c : kSceneCodes)
+    if (c.code == currScene) return c.screen;
+  return std::nullopt;
+}
+
+std::optional<Screen> afterLoading(std::optional<Screen> from) {
+  for (const Forward& f : kAfterLoading)
+    if (from == f.from) return f.to;
+  return std::nullopt;
+}
+
+eng::Scene* makeScene(Screen screen) {
+  switch (screen) {
+    case Screen::Loading: return GameLoading::create();
+    case Screen::Title: return HelloWorld::scene();
+    case Screen::LevelMap: return levelMapStandIn();
+    case Screen::Play: return GameMain::scene();
+  }
+  return nullptr;
+}
+
+void go(Screen screen) {
+  eng::Scene* scene = makeScene(screen);
+  if (!scene) {
+    eng::log("Navigator: screen %d could not be built; staying", static_cast<int>(screen));
+    return;
+  }
+  eng::Director::instance().runWithScene(scene);
+}
+
+void openLevel(int level) {
+  loadLevel(level);
+  go(Screen::Play);
+}
+
+}  // namespace nav
