@@ -19,23 +19,6 @@ namespace {
 
 GameMain* gShared = nullptr;
 
-eng::Sprite* addSprite(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
-  eng::Sprite* s = eng::Sprite::create(file);
-  if (!s) s = eng::Sprite::create();
-  s->setPosition(at);
-  parent->addChild(s, z);
-  return s;
-}
-
-eng::MenuItemImage* addButton(eng::Menu* menu, const std::string& file, eng::Vec2 at) {
-  auto* item = eng::MenuItemImage::create(file, file);
-  if (!item) return nullptr;
-  item->setPressedScale(0.95f);
-  item->setPosition(at);
-  menu->addChild(item);
-  return item;
-}
-
 }  // namespace
 
 BoardGeometry sceneGeometry() {
@@ -49,6 +32,23 @@ BoardGeometry sceneGeometry() {
   g.speed = BUBBLE_SPEED;
   g.rise = fRise;
   return g;
+}
+
+eng::Sprite* addPlaySprite(eng::Node* parent, const std::string& file, eng::Vec2 at, int z) {
+  eng::Sprite* s = eng::Sprite::create(file);
+  if (!s) s = eng::Sprite::create();
+  s->setPosition(at);
+  parent->addChild(s, z);
+  return s;
+}
+
+eng::MenuItemImage* addPlayButton(eng::Menu* menu, const std::string& file, eng::Vec2 at) {
+  auto* item = eng::MenuItemImage::create(file, file);
+  if (!item) return nullptr;
+  item->setPressedScale(0.95f);
+  item->setPosition(at);
+  menu->addChild(item);
+  return item;
 }
 
 eng::Vec2 designPoint(float x, float y) { return sceneGeometry().designPoint(x, y); }
@@ -76,7 +76,7 @@ GameMain* GameMain::create() {
 
 GameMain* GameMain::sharedGameMain() { return gShared; }
 
-GameMain::GameMain() = default;
+GameMain::GameMain() : pets(*this, PetRules::petList(appPetsForPlay())) {}
 
 GameMain::~GameMain() {
   // A newer play scene may already be in place while this one goes.
@@ -110,14 +110,10 @@ void GameMain::initData() {
   nextBubble = nullptr;
   DataManager* dm = getDataManager();
   coinCount = dm->getCoin();
-  waveCount = dm->getWave();
-  fireCount = dm->getFire();
-  petList = PetRules::petList(appPetsForPlay());
   const float s = SCALE_FACTOR;
   const float x = static_cast<float>(OFFSET_X);
   const float y = static_cast<float>(OFFSET_Y);
   const float h = static_cast<float>(winSize_Height);
-  fireballPoint = designPoint(425, 50);
   waitingPoint = designPoint(213, 50);
   launcherPoint = designPoint(320, 70);
   deadLinePoint = designPoint(325, 160);
@@ -135,45 +131,41 @@ void GameMain::initLayout() {
   const float y = static_cast<float>(OFFSET_Y);
 
   const int area = DataManager::getAreaByLevel(getDataManager()->getLevel());
-  background = addSprite(this, GAMEMAIN_BG_AREA(((area - 1) % 3 + 3) % 3 + 1), designPoint(320, 480), 0);
-  addSprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
-  addSprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
+  background = addPlaySprite(this, GAMEMAIN_BG_AREA(((area - 1) % 3 + 3) % 3 + 1), designPoint(320, 480), 0);
+  addPlaySprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
+  addPlaySprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
 
-  banner = addSprite(this, GAMEMAIN_BANNER, {320 * s + x, h}, 9);
+  banner = addPlaySprite(this, GAMEMAIN_BANNER, {320 * s + x, h}, 9);
   banner->setAnchorPoint({0.5f, 1.0f});
-  targetCaption = addSprite(banner, GAMEMAIN_TXT_TARGET, {370 * s, 80 * s}, 0);
+  targetCaption = addPlaySprite(banner, GAMEMAIN_TXT_TARGET, {370 * s, 80 * s}, 0);
 
-  topBar = addSprite(this, GAMEMAIN_TOP, {w / 2, 800 * s + y}, 0);
+  topBar = addPlaySprite(this, GAMEMAIN_TOP, {w / 2, 800 * s + y}, 0);
   topBar->setAnchorPoint({0.5f, 0.0f});
 
-  addSprite(this, GAMEMAIN_LINE_BASE, designPoint(43, 160), 5);
-  addSprite(this, GAMEMAIN_LINE_BASE, designPoint(607, 160), 5)->setFlippedX(true);
-  deadLine = addSprite(this, GAMEMAIN_LINE, deadLinePoint, 5);
+  addPlaySprite(this, GAMEMAIN_LINE_BASE, designPoint(43, 160), 5);
+  addPlaySprite(this, GAMEMAIN_LINE_BASE, designPoint(607, 160), 5)->setFlippedX(true);
+  deadLine = addPlaySprite(this, GAMEMAIN_LINE, deadLinePoint, 5);
 
   pauseMenu = eng::Menu::create();
   addChild(pauseMenu, 16);
-  if (auto* pauseButton = addButton(pauseMenu, BTN_PAUSE, {590 * s + x, h - 150 * s}))
+  if (auto* pauseButton = addPlayButton(pauseMenu, BTN_PAUSE, {590 * s + x, h - 150 * s}))
     pauseButton->setCallback([this](eng::MenuItem*) { menuPause(); });
 
-  itemMenu = eng::Menu::create();
-  addChild(itemMenu, 0);
-  waveButton = addButton(itemMenu, GAMEMAIN_WAVE, designPoint(93, 58));
-  fireballButton = addButton(itemMenu, GAMEMAIN_FIREBALL, designPoint(425, 50));
-  fireballIcon = addSprite(this, GAMEMAIN_FIREBALL, fireballPoint, 0);
+  items.initLayout();
 
-  launcher = addSprite(this, GAMEMAIN_LAUNCHER, launcherPoint, 0);
+  launcher = addPlaySprite(this, GAMEMAIN_LAUNCHER, launcherPoint, 0);
   launcher->setAnchorPoint({0.5f, 0.428f});
   const eng::Size ls = launcher->getContentSize();
-  aimMarker = addSprite(launcher, GAMEMAIN_AIM, {ls.width / 2, ls.height}, 0);
+  aimMarker = addPlaySprite(launcher, GAMEMAIN_AIM, {ls.width / 2, ls.height}, 0);
   aimMarker->setAnchorPoint({0.5f, 0.05f});
   aimMarker->setOpacity(200);
 
-  readyText = addSprite(this, TXT_READY, designPoint(320, 810), 5);
+  readyText = addPlaySprite(this, TXT_READY, designPoint(320, 810), 5);
   readyText->setScale(0);
-  goText = addSprite(this, TXT_GO, designPoint(320, 810), 5);
+  goText = addPlaySprite(this, TXT_GO, designPoint(320, 810), 5);
   goText->setScale(0);
 
-  limitIcon = addSprite(this, GAMEMAIN_LIMIT_BUBBLE, limitPoint, 0);
+  limitIcon = addPlaySprite(this, GAMEMAIN_LIMIT_BUBBLE, limitPoint, 0);
   limitIcon->setVisible(false);
 }
 
@@ -280,13 +272,7 @@ void GameMain::dumpState(eng::JsonObject& out) const {
     if (c->kind == BubbleKind::Timer) timers.add(eng::JsonArray{rc.row, rc.col, c->time});
   }
   out.add("timers", timers).add("boardOk", boardProblems(false).empty());
-  eng::JsonArray pets;
-  for (const PetRules::PetRecord& p : petList) {
-    eng::JsonObject pet;
-    pet.add("id", p.id).add("limit", p.limit).add("odds", p.odds).add("slot", p.slot).add("usesLeft", p.usesLeft());
-    pets.add(pet);
-  }
-  eng::JsonObject items;
-  items.add("wave", waveCount).add("fireball", fireCount);
-  out.add("pets", pets).add("items", items);
+  eng::JsonObject itemCounts;
+  items.dump(itemCounts);
+  out.add("pets", pets.dump()).add("items", itemCounts);
 }

@@ -15,7 +15,9 @@
 //   GameMainBlast.cpp     ripples, explosions and beams
 //   GameMainReactive.cpp  the reactions of special bubbles
 //   GameMainScroll.cpp    the board's rises and drops and the row check
-//   GameMainPets.cpp      pets in play
+// and the concerns still to be built have classes of their own, owned by the
+// scene and reaching it through narrow host interfaces: BossFight, PetsInPlay,
+// ItemBar, Tutorial.
 #include <array>
 #include <string>
 #include <vector>
@@ -25,7 +27,10 @@
 #include "play/ScoreRules.h"  // the run's model and states
 #include "engine/nodes/Node.h"
 #include "play/BoardRules.h"
-#include "play/PetRules.h"
+#include "play/BossFight.h"
+#include "play/ItemBar.h"
+#include "play/PetsInPlay.h"
+#include "play/Tutorial.h"
 #include "play/ReactiveRules.h"
 #include "play/ScrollRules.h"
 #include "screens/Dialog.h"
@@ -46,7 +51,12 @@ class KeyListener;
 // 0..99 gives on a level (the odds table of the launcher).
 enum class DealtKind { Rainbow, Bomb, Steel, Dual, Mystery, ColorChange, Plain };
 
-class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
+class GameMain : public eng::Layer,
+                 public BubbleHost,
+                 public DialogHost,
+                 public BossHost,
+                 public PetHost,
+                 public ItemHost {
  public:
   // The scene that holds a new play layer for the level the loader holds.
   static eng::Scene* scene();
@@ -135,11 +145,6 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   bool isReachDeadLine();
   void checkDeadLine();
 
-  // ---- pets (GameMainPets.cpp)
-  void checkPets();
-  // The pets of this scene, made once with it: their use counts carry over a restart.
-  std::vector<PetRules::PetRecord> petList;
-
   // ---- special bubbles, scrolling and the dead line
   // (GameMainBlast.cpp, GameMainReactive.cpp, GameMainScroll.cpp)
   // Shows one infection attempt of a virus (the dye sound, and the new virus if any).
@@ -199,7 +204,6 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   void nextLevel();
   // Leaving the scene: no more touches or keys, every child gone, unused textures released.
   void onExit() override;
-  void initBoss();
 
   void addRate(const BoardCell& bubble);
   void addTime(const Bubble* b);
@@ -238,8 +242,6 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   int outcome = -1;
   eng::CharMapLabel* targetNumber = nullptr;
   eng::BitmapLabel* limitLabel = nullptr;
-  eng::BitmapLabel* waveLabel = nullptr;
-  eng::BitmapLabel* fireLabel = nullptr;
   static constexpr const char* kCountUpTimer = "addScoreAnim";
   static constexpr const char* kSpringTimer = "randSpring";
   // ---- end of the run block
@@ -270,8 +272,6 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   float& targetRatio = run.targetRatio;
   float keyRow = 0, keyCol = 0;
   int& coinCount = run.coinCount;
-  int waveCount = 0, fireCount = 0;
-  bool& bossPending = run.bossPending;
   bool& limitRewardOn = run.limitRewardOn;
   bool aimLineOn = false;
   bool touchable = true;
@@ -297,7 +297,7 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   bool deadLineWarning = false;
 
   // Fixed points and areas.
-  eng::Vec2 launcherPoint, waitingPoint, fireballPoint, deadLinePoint, limitPoint;
+  eng::Vec2 launcherPoint, waitingPoint, deadLinePoint, limitPoint;
   eng::Rect aimArea, swapArea;
 
   // Sprites of the layout.
@@ -311,17 +311,19 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   eng::Sprite* readyText = nullptr;
   eng::Sprite* goText = nullptr;
   eng::Sprite* limitIcon = nullptr;
-  eng::Sprite* fireballIcon = nullptr;
   eng::Menu* pauseMenu = nullptr;
-  eng::Menu* itemMenu = nullptr;
-  eng::MenuItemImage* waveButton = nullptr;
-  eng::MenuItemImage* fireballButton = nullptr;
   eng::CharMapLabel* levelLabel = nullptr;
   eng::CharMapLabel* scoreLabel = nullptr;
   eng::CharMapLabel* coinLabel = nullptr;
   eng::Node* keyCaption = nullptr;
 
   static constexpr int kTagAimLine = 1400;
+
+  // The run, read-only (the host side of the concern classes, dialogs and tests).
+  const RunModel& runModel() const override { return run; }
+  eng::Node& itemLayer() override { return *this; }
+  const PetsInPlay& petsInPlay() const { return pets; }
+  const Tutorial& tutorial() const { return tutor; }
 
  private:
   void landShot();
@@ -333,6 +335,11 @@ class GameMain : public eng::Layer, public BubbleHost, public DialogHost {
   void snapToCell(Bubble* b, RowCol rc);
 
   BoardModel board;
+  BossFight boss{*this};
+  // Made once with the scene: their use counts carry over a restart.
+  PetsInPlay pets;
+  ItemBar items{*this};
+  Tutorial tutor;
   std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};
   eng::TouchListener* touchListener = nullptr;
   eng::KeyListener* keyListener = nullptr;
@@ -353,6 +360,10 @@ class GameMainScene : public eng::Scene {
 
 // Where the board lies now: the screen settings and the board's scroll.
 BoardGeometry sceneGeometry();
+// A sprite of the play layout (an empty one when the image is missing) and an image
+// button pressed at 0.95 (nullptr when its image is missing).
+eng::Sprite* addPlaySprite(eng::Node* parent, const std::string& file, eng::Vec2 at, int z);
+eng::MenuItemImage* addPlayButton(eng::Menu* menu, const std::string& file, eng::Vec2 at);
 // Design point (reference 640 x 960 space) to play-area units.
 eng::Vec2 designPoint(float x, float y);
 // Plays an effect once when sound is on.

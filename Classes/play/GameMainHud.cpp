@@ -27,23 +27,6 @@ eng::CharMapLabel* bannerLabel(eng::Node* banner, float x, const std::string& te
   return label;
 }
 
-float smallTextScale() { return (curLanguage == 3 ? 0.55f : 0.7f) * SCALE_FACTOR; }
-
-// An item counter: a black number on a badge.
-eng::BitmapLabel* itemCounter(eng::Node* parent, float x, int count) {
-  if (eng::Sprite* badge = eng::Sprite::create(GAMEMAIN_COUNT)) {
-    badge->setPosition(designPoint(x + 1, 35));
-    parent->addChild(badge, 1);
-  }
-  auto* label = eng::BitmapLabel::create(Helper::integerToString(count), FONT_INFO, eng::TextAlign::Center);
-  label->setAnchorPoint({0.5f, 0.5f});
-  label->setPosition(designPoint(x, 35));
-  label->setColor({0, 0, 0});
-  label->setScale(smallTextScale());
-  parent->addChild(label, 2);
-  return label;
-}
-
 // The spring every pressed button gets.
 eng::ActionPtr spring() {
   return eng::sequence(eng::scaleTo(0.05f, 1.2f), eng::scaleTo(0.2f, 0.9f), eng::scaleTo(0.2f, 1.0f));
@@ -61,16 +44,11 @@ void GameMain::initTxt() {
   levelLabel = bannerLabel(banner, 110, Helper::integerToString(getDataManager()->getLevel()));
   coinLabel = bannerLabel(banner, 210, Helper::integerToString(coinCount));
   scoreLabel = bannerLabel(banner, 542, Helper::getScore(score));
-  waveLabel = itemCounter(this, 115, waveCount);
-  fireLabel = itemCounter(this, 443, fireCount);
+  items.initTxt();
 }
 
 void GameMain::updateTxt() {
-  DataManager* dm = getDataManager();
-  waveCount = dm->getWave();
-  fireCount = dm->getFire();
-  if (waveLabel) waveLabel->setString(Helper::integerToString(waveCount));
-  if (fireLabel) fireLabel->setString(Helper::integerToString(fireCount));
+  items.updateTxt();
   updateCoin();
 }
 

@@ -90,7 +90,7 @@ void GameMain::readyToShot() {
   addChild(nextBubble, 0);
   nextBubble->runAction(eng::sequence(eng::delay(0.1f), eng::scaleTo(0.15f, 0.8f),
                                       eng::callFunc([this] { setAllTouchable(); })));
-  if (fireballButton) fireballButton->setEnabled(true);
+  items.fireballReady();
   gameState = GameState::Ready;
   doubleCount = trebleCount = 0;
   if (limitType == 2) countDown();

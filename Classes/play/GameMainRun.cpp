@@ -46,7 +46,7 @@ void GameMain::startGame() {
   const int level = dm->getLevel();
   currLevel = level;
   sendHostNotification(kLevelEvent, level, 0);
-  itemMenu->setEnabled(true);
+  items.setMenuEnabled(true);
   pauseMenu->setEnabled(true);
   if (keyListener) keyListener->setEnabled(true);
 
@@ -105,7 +105,7 @@ void GameMain::countDown() {
 void GameMain::hitTheDead() {
   if (!ScoreRules::hitTheDead(run)) return;
   if (keyListener) keyListener->setEnabled(false);
-  itemMenu->setEnabled(false);
+  items.setMenuEnabled(false);
   pauseMenu->setEnabled(false);
   deadLine->stopAllActions();
   unscheduleAllTimers();
@@ -184,15 +184,13 @@ void GameMain::pauseAir(bool pausing) {
 void GameMain::setUntouchable() {
   touchable = false;
   if (touchListener) touchListener->setEnabled(false);
-  if (fireballButton) fireballButton->setEnabled(false);
-  if (waveButton) waveButton->setEnabled(false);
+  items.setTouchable(false);
 }
 
 void GameMain::setAllTouchable() {
   touchable = true;
   if (touchListener) touchListener->setEnabled(true);
-  if (fireballButton) fireballButton->setEnabled(true);
-  if (waveButton) waveButton->setEnabled(true);
+  items.setTouchable(true);
 }
 
 // ---- leaving -------------------------------------------------------------------------
@@ -234,18 +232,14 @@ void GameMain::nextLevel() {
   exitGame();
 }
 
-void GameMain::initBoss() {
-  // Boss battles are not part of the game yet: the level plays without one.
-}
-
 // ---- the dump ------------------------------------------------------------------------
 
 void GameMain::dumpRun(eng::JsonObject& out) const {
   const DataManager* dm = getDataManager();
   eng::JsonValue verdict = outcome < 0 ? eng::JsonValue(nullptr) : outcome == GameState::Won ? "won" : "failed";
   out.add("coinCount", coinCount)
-      .add("waveCount", waveCount)
-      .add("fireCount", fireCount)
+      .add("waveCount", items.waveCount())
+      .add("fireCount", items.fireCount())
       .add("currProgress", currProgress)
       .add("currStar", currStar)
       .add("bIsPause", bIsPause)

@@ -122,7 +122,7 @@ void GameMain::showCombo(int count, int number) {
 void GameMain::checkLevel() {
   const ScoreRules::LevelCheck c = ScoreRules::checkLevel(run);
   currProgress = c.progress;
-  if (c.bringBoss && gameState > GameState::Failed) initBoss();
+  if (c.bringBoss) boss.initBoss();
 }
 
 // ---- rewards -------------------------------------------------------------------------

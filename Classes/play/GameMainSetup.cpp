@@ -58,7 +58,6 @@ void GameMain::resetData() {
     text->setPosition(w / 2, 810 * SCALE_FACTOR + static_cast<float>(OFFSET_Y));
   }
 
-  if ((level % 5 == 0 && level != 5) || level == 3) bossPending = true;
 }
 
 void GameMain::initLevel() {

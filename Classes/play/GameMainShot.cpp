@@ -204,7 +204,7 @@ void GameMain::landShot() {
   runAction(eng::sequence(eng::delay(0.4f), eng::callFunc([this] {
                             checkRowsInView();
                             checkTimerAndVirus();
-                            checkPets();
+                            pets.checkPets();
                           })));
   if (gameState > GameState::Failed) readyToShot();
 }

@@ -57,7 +57,7 @@ TEST_F(PlayScene, BossLevels) {
   for (auto [level, boss] : {std::pair{3, true}, {5, false}, {10, true}, {15, true}, {4, false}}) {
     SCOPED_TRACE(level);
     writeLevel(level, "0,0,2000,2,1000", rowsOf(2, kBlueRow));
-    EXPECT_EQ(play(level)->bossPending, boss);
+    EXPECT_EQ(play(level)->runModel().bossPending, boss);
   }
 }
 
