@@ -38,25 +38,49 @@ void StringToIntVec(const std::string& text, char separator, std::vector<int>& o
   for (const auto& piece : tmpVec) out.push_back(StringToInt(piece));
 }
 
-bool CsvLevel::setLevelInfo(const std::vector<std::string>& f) {
-  if (f.size() < 5) return false;
-  targetLimit = StringToInt(f[0]);
-  limitType = StringToInt(f[1]);
-  targetNeed = StringToInt(f[2]);
-  rowMax = StringToInt(f[3]);
-  basicScore = StringToInt(f[4]);
-  return true;
+namespace {
+
+// Stores v clamped into r; notes in clamped whether that changed it.
+int clampInto(const ValueRange& r, int v, bool& clamped) {
+  const int c = r.clamp(v);
+  clamped = clamped || c != v;
+  return c;
 }
 
-bool CsvLevel::setRow(const std::vector<std::string>& f) {
-  if (f.size() < 10) return false;
+}  // namespace
+
+LineResult CsvLevel::setLevelInfo(const std::vector<std::string>& f) {
+  if (f.size() < 5) return LineResult::Refused;
+  bool clamped = false;
+  targetLimit = clampInto(LevelRange::kLimit, StringToInt(f[0]), clamped);
+  limitType = clampInto(LevelRange::kLimitType, StringToInt(f[1]), clamped);
+  targetNeed = clampInto(LevelRange::kTarget, StringToInt(f[2]), clamped);
+  rowMax = clampInto(LevelRange::kRows, StringToInt(f[3]), clamped);
+  basicScore = clampInto(LevelRange::kBasicScore, StringToInt(f[4]), clamped);
+  return clamped ? LineResult::Clamped : LineResult::Stored;
+}
+
+LineResult CsvLevel::setRow(const std::vector<std::string>& f) {
+  if (f.size() < 10) return LineResult::Refused;
+  static constexpr const ValueRange* kCellRanges[] = {&LevelRange::kKind, &LevelRange::kColour};
+  bool clamped = false;
   Row row(9);
   for (size_t c = 0; c < 9; ++c) {
-    StringToIntVec(f[c + 1], '|', row[c]);
-    if (row[c].size() < 2) return false;
+    Cell& cell = row[c];
+    StringToIntVec(f[c + 1], '|', cell);
+    if (cell.size() < 2) return LineResult::Refused;
+    for (size_t i = 0; i < cell.size(); ++i)
+      cell[i] = clampInto(i < 2 ? *kCellRanges[i] : LevelRange::kExtra, cell[i], clamped);
   }
   rows.emplace(StringToInt(f[0]), std::move(row));
-  return true;
+  return clamped ? LineResult::Clamped : LineResult::Stored;
+}
+
+bool CsvLevel::hasBubble() const {
+  for (auto it = rows.lower_bound(1); it != rows.end() && it->first <= rowMax; ++it)
+    for (const Cell& cell : it->second)
+      if (cell[1] != BubbleColor::None) return true;
+  return false;
 }
 
 CsvLevel::Row CsvLevel::getRowByID(int id) const {
@@ -98,7 +122,7 @@ CsvLevel CsvManager::loadCsvByLevel(int level) {
   const std::string name = LEVEL_CSV(level);
   std::string content;
   if (!eng::FileUtils::instance().readFile(name, content)) {
-    eng::log("CsvManager: %s not found, no rows loaded", name.c_str());
+    eng::logProblem("csv missing", name, "CsvManager: %s not found, no rows loaded", name.c_str());
     content.clear();
   }
   loadCsvFromString(content, name);
@@ -121,16 +145,26 @@ void CsvManager::loadCsvFromString(const std::string& content, const std::string
   next();
   next();
   SplitString(line, ',', fields);
-  if (!currentLevel.setLevelInfo(fields))
-    eng::log("CsvManager: %s:%d: header has %zu of 5 fields, previous values kept", name.c_str(), lineNo,
-             fields.size());
+  const LineResult header = currentLevel.setLevelInfo(fields);
+  if (header == LineResult::Refused)
+    eng::logProblem("csv header", name, "CsvManager: %s:%d: header has %zu of 5 fields, previous values kept",
+                    name.c_str(), lineNo, fields.size());
+  if (header == LineResult::Clamped) clampedAt(name, lineNo);
   next();
   next();
   while (pos < end && *pos != '\0') {
     next();
     SplitString(line, ',', fields);
-    if (!currentLevel.setRow(fields))
-      eng::log("CsvManager: %s:%d: not a row of ten fields with cells of two or three numbers, skipped", name.c_str(),
-               lineNo);
+    const LineResult r = currentLevel.setRow(fields);
+    if (r == LineResult::Refused)
+      eng::logProblem("csv row", name,
+                      "CsvManager: %s:%d: not a row of ten fields with cells of two or three numbers, skipped",
+                      name.c_str(), lineNo);
+    if (r == LineResult::Clamped) clampedAt(name, lineNo);
   }
+}
+
+void CsvManager::clampedAt(const std::string& name, int lineNo) {
+  eng::logProblem("csv range", name, "CsvManager: %s:%d: a value outside what the game can use, brought into range",
+                  name.c_str(), lineNo);
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "board/BubbleKinds.h"
+#include "board/Grid.h"
+
 // ---- String helpers (shared scratch state: not reentrant) -------------------
 
 // Scratch pieces of StringToIntVec.
@@ -29,17 +32,46 @@ void StringToIntVec(const std::string& text, char separator, std::vector<int>& o
 
 // ---- One level ---------------------------------------------------------------
 
+// What a header or row line gave.
+enum class LineResult {
+  Stored,
+  Clamped,  // stored, with a value outside the range the game can use brought into it
+  Refused,  // not a line of the format: nothing stored
+};
+
+// The ranges the game can use, inclusive. A limit of hours of seconds or thousands of
+// shots, a score target beyond any reachable score, a row count beyond the board: a
+// table's values are brought into these as it loads, so no sum on them can overflow.
+struct ValueRange {
+  int low, high;
+  int clamp(int v) const { return v < low ? low : v > high ? high : v; }
+};
+namespace LevelRange {
+inline constexpr ValueRange kLimit{0, 9999};
+inline constexpr ValueRange kLimitType{0, 2};
+inline constexpr ValueRange kTarget{-99999999, 99999999};  // 0 or less: hit the key bubble
+inline constexpr ValueRange kRows{0, BOARD_ROWS};
+inline constexpr ValueRange kBasicScore{0, 99999999};
+inline constexpr ValueRange kKind{BubbleKind::Plain, BubbleKind::Timer};
+inline constexpr ValueRange kColour{BubbleColor::None, BubbleColor::Rainbow};
+inline constexpr ValueRange kExtra{ExtraMark::None, BubbleColor::Rainbow};  // a mark, or a dual's second colour
+}  // namespace LevelRange
+
 class CsvLevel {
  public:
   using Cell = std::vector<int>;  // kind, colour, optional extra
   using Row = std::vector<Cell>;  // nine cells, leftmost column first
 
-  // Header columns 1 to 5. False (nothing stored) when fewer than five fields.
-  bool setLevelInfo(const std::vector<std::string>& fields);
-  // Row ID and nine cells; a row whose ID is already present is dropped. False
-  // (nothing stored) when the line has fewer than ten fields or a cell fewer
-  // than two integers.
-  bool setRow(const std::vector<std::string>& fields);
+  // Header columns 1 to 5, each clamped to its range. Refused (nothing stored) when
+  // fewer than five fields.
+  LineResult setLevelInfo(const std::vector<std::string>& fields);
+  // Row ID and nine cells, each value clamped to its range; a row whose ID is already
+  // present is dropped. Refused (nothing stored) when the line has fewer than ten
+  // fields or a cell fewer than two integers.
+  LineResult setRow(const std::vector<std::string>& fields);
+  // True when a row the board lays out (IDs 1 to rowMax) holds a bubble: a level
+  // without one could never be won.
+  bool hasBubble() const;
   // A copy of the row, or an empty sequence when there is none with that ID.
   Row getRowByID(int id) const;
   void clearAll() { rows.clear(); }
@@ -85,6 +117,8 @@ class CsvManager {
   static CsvManager* inst;
 
  private:
+  static void clampedAt(const std::string& name, int lineNo);
+
   std::unique_ptr<char[]> lineBuffer;
   std::vector<std::string> fields;
   CsvLevel currentLevel;

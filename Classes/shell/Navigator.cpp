@@ -1,6 +1,7 @@
 #include "shell/Navigator.h"
 
 #include <algorithm>
+#include <string>
 
 #include "HelloWorldScene.h"
 #include "data/DataManager.h"
@@ -34,14 +35,24 @@ constexpr Forward kAfterLoading[] = {
     {Screen::LevelMap, Screen::Title},  // back on the map
 };
 
-void loadLevel(int level) {
+// Loads a level's table and makes it the current level. A table that lays out no
+// bubble (missing, empty, header only) would open a board that can never be won: it
+// is refused with a log line, and nothing is stored.
+bool loadLevel(int level) {
+  CsvManager::GetInst()->loadCsvByLevel(level);
+  if (!CsvManager::GetInst()->getCsvLevel()->hasBubble()) {
+    eng::logProblem("level without bubbles", std::to_string(level), "Navigator: level %d has no bubble to play; not opened",
+                    level);
+    return false;
+  }
   getDataManager()->setLevel(level);
   currLevel = level;
-  CsvManager::GetInst()->loadCsvByLevel(level);
+  return true;
 }
 
 // The level map does not exist yet. In its place the player's level opens (the one
-// after it when the player chose "next"), so play always leads somewhere.
+// after it when the player chose "next"), so play always leads somewhere; the title
+// screen when that level cannot be played.
 eng::Scene* levelMapStandIn() {
   DataManager* dm = getDataManager();
   int level = dm->getLevel();
@@ -49,7 +60,7 @@ eng::Scene* levelMapStandIn() {
     nLevelState = LevelState::Stay;
     level = std::min(level + 1, dm->getUnlockLevel());
   }
-  loadLevel(std::clamp(level, 1, DataManager::kLevelCount));
+  if (!loadLevel(std::clamp(level, 1, DataManager::kLevelCount))) return HelloWorld::scene();
   return GameMain::scene();
 }
 
@@ -93,9 +104,13 @@ void go(Screen screen) {
   eng::Director::instance().runWithScene(scene);
 }
 
-void openLevel(int level) {
-  loadLevel(level);
-  go(Screen::Play);
+bool openLevel(int level) {
+  if (loadLevel(level)) {
+    go(Screen::Play);
+    return true;
+  }
+  go(Screen::LevelMap);
+  return false;
 }
 
 }  // namespace nav

@@ -37,7 +37,9 @@ eng::Scene* makeScene(Screen screen);
 // Makes the scene of `screen` and has the director run it in place of the running one.
 void go(Screen screen);
 
-// Loads a level's table, makes it the current level and goes to the play scene.
-void openLevel(int level);
+// Loads a level's table, makes it the current level and goes to the play scene. A
+// table that lays out no bubble is refused (one log line, nothing stored): the player
+// goes back to the level map instead, and it returns false.
+bool openLevel(int level);
 
 }  // namespace nav

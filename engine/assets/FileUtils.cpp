@@ -1,7 +1,12 @@
 #include "engine/assets/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -30,9 +35,16 @@ bool isSafeRelative(std::string_view name) {
   return true;
 }
 
-bool isRegularFile(const fs::path& p) {
+// A regular file (after links) whose real path lies inside the base folder's real path.
+bool isFileInside(const fs::path& candidate, const fs::path& realBase) {
   std::error_code ec;
-  return fs::is_regular_file(p, ec);
+  if (!fs::is_regular_file(candidate, ec)) return false;
+  fs::path real = fs::canonical(candidate, ec);
+  if (ec) return false;
+  auto [b, r] = std::mismatch(realBase.begin(), realBase.end(), real.begin(), real.end());
+  if (b == realBase.end()) return true;
+  logProblem("asset outside", candidate.string(), "FileUtils: refused %s: it leads out of %s", candidate.c_str(), realBase.c_str());
+  return false;
 }
 
 }  // namespace
@@ -60,20 +72,23 @@ bool FileUtils::isSafeName(const std::string& name) { return !name.empty() && is
 
 std::optional<std::string> FileUtils::fullPath(const std::string& name) const {
   if (!isSafeName(name)) {
-    log("FileUtils: refused asset name \"%s\"", name.c_str());
+    logProblem("asset name", name, "FileUtils: refused asset name \"%s\"", name.c_str());
     return std::nullopt;
   }
   for (const std::string* base : {&overlay_, &root_}) {
     if (base->empty()) continue;
+    std::error_code ec;
+    const fs::path realBase = fs::canonical(*base, ec);
+    if (ec) continue;
     bool triedItself = false;
     for (const auto& sub : searchPaths_) {
       triedItself = triedItself || sub.empty();
       fs::path candidate = sub.empty() ? fs::path(*base) / name : fs::path(*base) / sub / name;
-      if (isRegularFile(candidate)) return candidate.string();
+      if (isFileInside(candidate, realBase)) return candidate.string();
     }
     if (!triedItself) {
       fs::path candidate = fs::path(*base) / name;
-      if (isRegularFile(candidate)) return candidate.string();
+      if (isFileInside(candidate, realBase)) return candidate.string();
     }
   }
   return std::nullopt;
@@ -82,22 +97,38 @@ std::optional<std::string> FileUtils::fullPath(const std::string& name) const {
 bool FileUtils::readFile(const std::string& name, std::string& out) const {
   auto path = fullPath(name);
   if (!path) {
-    if (isSafeName(name)) log("FileUtils: no asset \"%s\"", name.c_str());
+    if (isSafeName(name)) logProblem("asset missing", name, "FileUtils: no asset \"%s\"", name.c_str());
     return false;
   }
-  std::FILE* f = std::fopen(path->c_str(), "rb");
-  if (!f) {
-    log("FileUtils: cannot open %s: %s", path->c_str(), std::strerror(errno));
+  // Non-blocking, in case something other than the regular file just checked took its
+  // place: a FIFO must not stall the game. The size is checked on what was opened.
+  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    logProblem("asset read", *path, "FileUtils: cannot open %s: %s", path->c_str(), std::strerror(errno));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    logProblem("asset read", *path, "FileUtils: refused %s: not a regular file of at most %zu bytes", path->c_str(), kMaxFileBytes);
+    ::close(fd);
     return false;
   }
   std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  bool failed = false;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    data.append(buf, static_cast<size_t>(n));
+    if (data.size() > kMaxFileBytes) failed = true;  // it grew while being read
+    if (failed) break;
+  }
+  ::close(fd);
   if (failed) {
-    log("FileUtils: reading %s failed", path->c_str());
+    logProblem("asset read", *path, "FileUtils: reading %s failed", path->c_str());
     return false;
   }
   out = std::move(data);

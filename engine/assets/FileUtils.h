@@ -2,7 +2,10 @@
 // Asset file access. Every asset name is relative: it is looked up in the overlay
 // folder first (custom levels, tests), then under the asset root, each through the
 // search paths. A name that could escape those folders (absolute, or with a ".."
-// component, a backslash or a NUL) is refused.
+// component, a backslash or a NUL) is refused, and so is a file whose real path (after
+// every symbolic link) lies outside the folder it was found in. Only regular files of
+// at most kMaxFileBytes are read, so no asset can block or exhaust the game.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +14,9 @@ namespace eng {
 
 class FileUtils {
  public:
+  // Far above any asset the game has (the largest is under a megabyte).
+  static constexpr size_t kMaxFileBytes = 32u << 20;
+
   static FileUtils& instance();
 
   void setAssetRoot(std::string dir);
@@ -26,7 +32,8 @@ class FileUtils {
 
   // True when the name is a safe relative name (no escape from the asset folders).
   static bool isSafeName(const std::string& name);
-  // The full path of an existing asset file, or nothing (missing or refused).
+  // The full path of an existing asset file inside its folder, or nothing (missing or
+  // refused).
   std::optional<std::string> fullPath(const std::string& name) const;
   bool exists(const std::string& name) const { return fullPath(name).has_value(); }
   // Reads the whole file; false (and a log line) when missing, refused or unreadable.

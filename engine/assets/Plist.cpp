@@ -237,7 +237,7 @@ std::optional<PlistValue> loadPlist(const std::string& assetName) {
   auto text = FileUtils::instance().readFile(assetName);
   if (!text) return std::nullopt;
   auto value = parsePlist(*text);
-  if (!value) log("Plist: cannot use %s", assetName.c_str());
+  if (!value) logProblem("plist", assetName, "Plist: cannot use %s", assetName.c_str());
   return value;
 }
 

@@ -24,7 +24,7 @@ bool SpriteFrameCache::addSheet(const std::string& plistName, const std::string&
   if (!root) return false;
   auto sheet = parseSpriteSheet(*root);
   if (!sheet) {
-    log("SpriteFrameCache: \"%s\" is not a sprite sheet", plistName.c_str());
+    logProblem("sprite sheet", plistName, "SpriteFrameCache: \"%s\" is not a sprite sheet", plistName.c_str());
     return false;
   }
   std::string tex = textureName;

@@ -30,7 +30,7 @@ const Texture* TextureCache::get(const std::string& name) {
   if (!FileUtils::instance().readFile(name, bytes)) return nullptr;  // the file layer logged why
   Image img;
   if (!decodeImage(bytes, img)) {
-    log("TextureCache: cannot decode \"%s\"", name.c_str());
+    logProblem("image decode", name, "TextureCache: cannot decode \"%s\"", name.c_str());
     return nullptr;
   }
   return add(name, img);

@@ -6,7 +6,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <optional>
+#include <climits>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +21,50 @@ namespace eng {
 namespace {
 
 constexpr int kChannels = 32;
+
+// The formats sounds come in (the game's own are OGG and MP3), told by their first
+// bytes. Only these reach SDL_mixer, so it never guesses one of its many other formats
+// (trackers, MIDI, ...) from content.
+enum class SoundFormat { Ogg, Mp3, Wav, Refused };
+
+SoundFormat soundFormat(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() >= 4 && std::memcmp(p, "OggS", 4) == 0) return SoundFormat::Ogg;
+  if (bytes.size() >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WAVE", 4) == 0)
+    return SoundFormat::Wav;
+  if (bytes.size() >= 3 && std::memcmp(p, "ID3", 3) == 0) return SoundFormat::Mp3;
+  if (bytes.size() >= 2 && p[0] == 0xff && (p[1] & 0xe0) == 0xe0) return SoundFormat::Mp3;  // a frame sync
+  return SoundFormat::Refused;
+}
+
+SDL_RWops* memoryOf(const std::string& bytes) {
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return nullptr;
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+constexpr const char* kRefused = "not OGG, MP3 or WAV";
+
+// A whole effect, decoded; nullptr for anything but OGG, MP3 or WAV that decodes.
+Mix_Chunk* decodeEffect(const std::string& bytes) {
+  if (soundFormat(bytes) == SoundFormat::Refused) {
+    Mix_SetError("%s", kRefused);
+    return nullptr;
+  }
+  SDL_RWops* rw = memoryOf(bytes);
+  return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+// Music reading from the bytes as it plays: they must outlive the result.
+Mix_Music* openMusic(const std::string& bytes) {
+  const SoundFormat format = soundFormat(bytes);
+  if (format == SoundFormat::Refused) {
+    Mix_SetError("%s", kRefused);
+    return nullptr;
+  }
+  const Mix_MusicType type = format == SoundFormat::Ogg ? MUS_OGG : format == SoundFormat::Mp3 ? MUS_MP3 : MUS_WAV;
+  SDL_RWops* rw = memoryOf(bytes);
+  return rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
+}
 
 class SdlAudio : public Audio {
  public:
@@ -41,15 +86,16 @@ class SdlAudio : public Audio {
       if (music_) Mix_FreeMusic(music_);
       music_ = nullptr;
       musicName_ = file;
-      auto path = resolve(file);
-      if (!path) return;
-      music_ = Mix_LoadMUS(path->c_str());
+      musicBytes_.clear();
+      if (!FileUtils::instance().readFile(file, musicBytes_)) return;
+      music_ = openMusic(musicBytes_);
       if (!music_) {
-        log("Audio: cannot load music %s: %s", path->c_str(), Mix_GetError());
+        logProblem("music", file, "Audio: cannot load music \"%s\": %s", file.c_str(), Mix_GetError());
         return;
       }
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) log("Audio: cannot play %s: %s", file.c_str(), Mix_GetError());
+    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0)
+      logProblem("sound play", file, "Audio: cannot play %s: %s", file.c_str(), Mix_GetError());
   }
   void stopMusic() override { Mix_HaltMusic(); }
   void pauseMusic() override { Mix_PauseMusic(); }
@@ -62,7 +108,7 @@ class SdlAudio : public Audio {
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) {
-      log("Audio: cannot play %s: %s", file.c_str(), Mix_GetError());
+      logProblem("sound play", file, "Audio: cannot play %s: %s", file.c_str(), Mix_GetError());
       return 0;
     }
     int id = nextId_++;
@@ -84,23 +130,22 @@ class SdlAudio : public Audio {
   void preloadEffect(const std::string& file) override { load(file); }
 
  private:
-  std::optional<std::string> resolve(const std::string& file) {
-    auto path = FileUtils::instance().fullPath(file);
-    // A refused name was logged by FileUtils already.
-    if (!path && failed_.insert(file).second && FileUtils::isSafeName(file))
-      log("Audio: no sound file \"%s\"", file.c_str());
-    return path;
+  // The file's bytes; FileUtils logs why when there are none.
+  bool read(const std::string& file, std::string& bytes) {
+    if (FileUtils::instance().readFile(file, bytes)) return true;
+    failed_.insert(file);
+    return false;
   }
 
   // The cached chunk, or nothing; a file that fails is reported once, not at every play.
   Mix_Chunk* load(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     if (failed_.count(file)) return nullptr;
-    auto path = resolve(file);
-    if (!path) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(path->c_str());
+    std::string bytes;
+    if (!read(file, bytes)) return nullptr;
+    Mix_Chunk* chunk = decodeEffect(bytes);
     if (!chunk) {
-      log("Audio: cannot load %s: %s", path->c_str(), Mix_GetError());
+      logProblem("sound", file, "Audio: cannot load \"%s\": %s", file.c_str(), Mix_GetError());
       failed_.insert(file);
       return nullptr;
     }
@@ -110,6 +155,7 @@ class SdlAudio : public Audio {
 
   Mix_Music* music_ = nullptr;
   std::string musicName_;
+  std::string musicBytes_;  // the music streams from these while it plays
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::unordered_set<std::string> failed_;
   std::vector<int> channelIds_;
@@ -150,16 +196,14 @@ bool soundDecodes(const std::string& bytes, bool music) {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
   if (music) {
-    Mix_Music* m = Mix_LoadMUS_RW(rw, 1);
+    Mix_Music* m = openMusic(bytes);
     if (!m) return false;
     bool ok = Mix_MusicDuration(m) > 0;
     Mix_FreeMusic(m);
     return ok;
   }
-  Mix_Chunk* c = Mix_LoadWAV_RW(rw, 1);
+  Mix_Chunk* c = decodeEffect(bytes);
   if (!c) return false;
   bool ok = c->alen > 0;
   Mix_FreeChunk(c);

@@ -264,11 +264,11 @@ std::shared_ptr<BitmapFont> BitmapFontCache::get(const std::string& name) {
   auto font = std::make_shared<BitmapFont>();
   std::string why;
   if (!parseBitmapFont(bytes, font->data, &why)) {
-    log("BitmapFont: \"%s\" is unusable: %s", name.c_str(), why.c_str());
+    logProblem("font", name, "BitmapFont: \"%s\" is unusable: %s", name.c_str(), why.c_str());
     return nullptr;
   }
   if (font->data.skippedLines > 0)
-    log("BitmapFont: \"%s\": %d damaged lines left out", name.c_str(), font->data.skippedLines);
+    logProblem("font", name, "BitmapFont: \"%s\": %d damaged lines left out", name.c_str(), font->data.skippedLines);
   font->name = name;
   size_t slash = name.rfind('/');
   std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
@@ -332,7 +332,7 @@ void BitmapLabel::relayout() {
   layout_ = layoutText(font_->data, decodeUtf8(text_), align_);
   for (char32_t c : layout_.missing)
     if (font_->reportedMissing.insert(c).second)
-      log("BitmapLabel: font \"%s\" has no glyph for U+%04X", font_->name.c_str(), static_cast<unsigned>(c));
+      logProblem("font glyph", font_->name, "BitmapLabel: font \"%s\" has no glyph for U+%04X", font_->name.c_str(), static_cast<unsigned>(c));
   contentSize_ = layout_.size;
 }
 

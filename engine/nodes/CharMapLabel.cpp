@@ -18,7 +18,8 @@ CharMapLabel* CharMapLabel::create(const std::string& text, const std::string& i
   l->imageFile_ = imageFile;
   l->firstChar_ = firstChar;
   if (cellWidth <= 0 || cellHeight <= 0) {
-    log("CharMapLabel: \"%s\": bad cell size %dx%d", imageFile.c_str(), cellWidth, cellHeight);
+    logProblem("char map size", imageFile, "CharMapLabel: \"%s\": bad cell size %dx%d", imageFile.c_str(), cellWidth,
+               cellHeight);
   } else if ((l->texture_ = TextureCache::instance().get(imageFile))) {
     l->texture_->addUser();
     l->cellW_ = cellWidth;
@@ -26,7 +27,8 @@ CharMapLabel* CharMapLabel::create(const std::string& text, const std::string& i
     l->columns_ = l->texture_->width() / cellWidth;
     l->capacity_ = l->columns_ * (l->texture_->height() / cellHeight);
     if (l->capacity_ == 0)
-      log("CharMapLabel: \"%s\": cells of %dx%d do not fit the picture", imageFile.c_str(), cellWidth, cellHeight);
+      logProblem("char map fit", imageFile, "CharMapLabel: \"%s\": cells of %dx%d do not fit the picture",
+                 imageFile.c_str(), cellWidth, cellHeight);
   }
   l->text_ = text;
   l->relayout();
@@ -46,8 +48,9 @@ void CharMapLabel::relayout() {
     int cell = static_cast<int>(c) - firstChar_;
     if (cell >= 0 && cell < capacity_) {
       cells_.push_back(cell);
-    } else if (capacity_ > 0 && reported_.insert(c).second) {
-      log("CharMapLabel: \"%s\" has no cell for character %d", imageFile_.c_str(), static_cast<int>(c));
+    } else if (capacity_ > 0) {
+      logProblem("char map cell", imageFile_ + " " + std::to_string(c), "CharMapLabel: \"%s\" has no cell for character %d",
+                 imageFile_.c_str(), static_cast<int>(c));
     }
   }
   contentSize_ = {static_cast<float>(cells_.size() * cellW_), static_cast<float>(cellH_)};

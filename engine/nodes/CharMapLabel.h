@@ -2,7 +2,6 @@
 // Text drawn from a picture of fixed-size cells: cell i (left to right, then row by row
 // downwards) shows the character with code `firstChar + i`. One line; characters the
 // picture has no cell for are left out.
-#include <set>
 #include <string>
 
 #include "engine/nodes/Node.h"
@@ -33,7 +32,6 @@ class CharMapLabel : public Node {
   int cellW_ = 0, cellH_ = 0, firstChar_ = 0, columns_ = 0, capacity_ = 0;
   std::string text_;
   std::vector<int> cells_;             // cell index per shown character
-  std::set<unsigned char> reported_;   // characters already logged as missing
 };
 
 }  // namespace eng

@@ -57,7 +57,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
                                      const std::string& disabled, Callback cb) {
   auto* item = make<MenuItemImage>();
   if (!item->setImages(normal, pressed, disabled)) {
-    log("MenuItemImage: no button from \"%s\"", normal.c_str());
+    logProblem("picture", normal, "MenuItemImage: no button from \"%s\"", normal.c_str());
     delete item;
     return nullptr;
   }

@@ -49,7 +49,7 @@ class Keys {
       if (v.isNumber() && std::isfinite(v.asReal())) return static_cast<float>(v.asReal());
       // Numbers written as strings are read too.
       if (v.isString() && parseNumber(v.asString().c_str(), d)) return static_cast<float>(d);
-      log("ParticleSystem: %s: \"%s\" is not a number, using %g", file_.c_str(), name, fallback);
+      logProblem("particle value", file_, "ParticleSystem: %s: \"%s\" is not a number, using %g", file_.c_str(), name, fallback);
       return fallback;
     }
     return fallback;
@@ -60,7 +60,7 @@ class Keys {
     const PlistValue& v = dict_[name];
     if (v.isNone()) return "";
     if (!v.isString()) {
-      log("ParticleSystem: %s: \"%s\" is not a string, ignored", file_.c_str(), name);
+      logProblem("particle value", file_, "ParticleSystem: %s: \"%s\" is not a string, ignored", file_.c_str(), name);
       return "";
     }
     return v.asString();
@@ -110,7 +110,7 @@ Color4F spreadColour(Color4F base, Color4F var) {
 bool ParticleSystem::parseConfig(const std::string& bytes, const std::string& name, ParticleConfig& out) {
   auto root = parsePlist(bytes);
   if (!root || !root->isDict()) {
-    log("ParticleSystem: %s is not a plist dict", name.c_str());
+    logProblem("particle file", name, "ParticleSystem: %s is not a plist dict", name.c_str());
     return false;
   }
   Keys k(*root, name);
@@ -118,13 +118,13 @@ bool ParticleSystem::parseConfig(const std::string& bytes, const std::string& na
 
   float max = k.number("maxParticles", c.maxParticles);
   if (max < 0 || max > ParticleConfig::kMaxParticlesLimit) {
-    log("ParticleSystem: %s: maxParticles %g out of range", name.c_str(), max);
+    logProblem("particle value", name, "ParticleSystem: %s: maxParticles %g out of range", name.c_str(), max);
     max = std::clamp<float>(max, 0, ParticleConfig::kMaxParticlesLimit);
   }
   c.maxParticles = static_cast<int>(max);
   c.duration = k.number("duration", c.duration);
   float type = k.number("emitterType", 0);
-  if (type != 0 && type != 1) log("ParticleSystem: %s: unknown emitterType %g, using gravity", name.c_str(), type);
+  if (type != 0 && type != 1) logProblem("particle value", name, "ParticleSystem: %s: unknown emitterType %g, using gravity", name.c_str(), type);
   c.mode = type == 1 ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
 
   c.angle = k.number("angle", c.angle);
@@ -182,11 +182,11 @@ bool ParticleSystem::parseConfig(const std::string& bytes, const std::string& na
 bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& out) {
   std::string bytes;
   if (!FileUtils::instance().readFile(plistFile, bytes)) {
-    log("ParticleSystem: cannot read %s", plistFile.c_str());
+    logProblem("particle file", plistFile, "ParticleSystem: cannot read %s", plistFile.c_str());
     return false;
   }
   if (bytes.empty()) {
-    log("ParticleSystem: %s is empty", plistFile.c_str());
+    logProblem("particle file", plistFile, "ParticleSystem: %s is empty", plistFile.c_str());
     return false;
   }
   return parseConfig(bytes, plistFile, out);
@@ -243,7 +243,7 @@ void ParticleSystem::setConfig(const ParticleConfig& config) {
   const Texture* t = nullptr;
   if (!config_.texture.empty()) {
     t = TextureCache::instance().get(config_.texture);
-    if (!t) log("ParticleSystem: no picture \"%s\", using a plain dot", config_.texture.c_str());
+    if (!t) logProblem("picture", config_.texture, "ParticleSystem: no picture \"%s\", using a plain dot", config_.texture.c_str());
   }
   useTexture(t ? t : dotTexture());
   particles_.clear();

@@ -17,7 +17,7 @@ ProgressTimer::~ProgressTimer() {
 ProgressTimer* ProgressTimer::create(const std::string& file) {
   const Texture* t = TextureCache::instance().get(file);
   if (!t) {
-    log("ProgressTimer: no picture \"%s\"", file.c_str());
+    logProblem("picture", file, "ProgressTimer: no picture \"%s\"", file.c_str());
     return nullptr;
   }
   SpriteFrame f;

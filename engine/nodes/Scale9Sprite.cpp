@@ -32,7 +32,7 @@ Scale9Sprite::~Scale9Sprite() {
 Scale9Sprite* Scale9Sprite::create(const std::string& file, CapInsets insets) {
   const Texture* t = TextureCache::instance().get(file);
   if (!t) {
-    log("Scale9Sprite: no picture \"%s\"", file.c_str());
+    logProblem("picture", file, "Scale9Sprite: no picture \"%s\"", file.c_str());
     return nullptr;
   }
   auto* s = make<Scale9Sprite>();

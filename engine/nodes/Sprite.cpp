@@ -40,7 +40,7 @@ Sprite* Sprite::createWithFrame(const SpriteFrame& frame) {
 bool Sprite::setTexture(const std::string& file) {
   const Texture* t = TextureCache::instance().get(file);
   if (!t) {
-    log("Sprite: no picture \"%s\"", file.c_str());
+    logProblem("picture", file, "Sprite: no picture \"%s\"", file.c_str());
     return false;
   }
   SpriteFrame f;
@@ -54,7 +54,7 @@ bool Sprite::setTexture(const std::string& file) {
 bool Sprite::setSpriteFrame(const std::string& name) {
   const SpriteFrame* f = SpriteFrameCache::instance().get(name);
   if (!f) {
-    log("Sprite: no sprite frame \"%s\"", name.c_str());
+    logProblem("sprite frame", name, "Sprite: no sprite frame \"%s\"", name.c_str());
     return false;
   }
   setSpriteFrame(*f);

@@ -1,6 +1,7 @@
 #include "engine/storage/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,7 +118,7 @@ bool writeAtomically(const std::string& path, const std::string& text) {
   std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    log("Settings: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
+    logProblem("settings write", path, "Settings: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
     return false;
   }
   bool ok = writeAll(fd, text);
@@ -131,7 +132,7 @@ bool writeAtomically(const std::string& path, const std::string& text) {
     err = errno;
   }
   if (!ok) {
-    log("Settings: writing %s failed: %s", path.c_str(), std::strerror(err));
+    logProblem("settings write", path, "Settings: writing %s failed: %s", path.c_str(), std::strerror(err));
     ::unlink(tmp.c_str());
   }
   return ok;
@@ -151,14 +152,25 @@ void syncToDisk(const std::string& path) {
   }
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, Failed, NotAFile, TooLarge };
 
+// Opened without blocking, so a FIFO in the file's place cannot stall start-up; what
+// was opened must be a regular file no larger than the cap (a link to /dev/zero is not).
 ReadResult readWhole(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
     log("Settings: cannot open %s: %s", path.c_str(), std::strerror(errno));
     return ReadResult::Failed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadResult::NotAFile;
+  }
+  if (static_cast<uint64_t>(st.st_size) > Settings::kMaxFileBytes) {
+    ::close(fd);
+    return ReadResult::TooLarge;
   }
   char buf[16384];
   for (;;) {
@@ -171,6 +183,10 @@ ReadResult readWhole(const std::string& path, std::string& out) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > Settings::kMaxFileBytes) {  // it grew while being read
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
   }
   ::close(fd);
   return ReadResult::Ok;
@@ -278,12 +294,19 @@ void Settings::open(const std::string& file) {
       // It may hold the player's progress: never write over what we could not read.
       memoryOnly_ = true;
       return;
+    case ReadResult::NotAFile:
+      // Nothing to move aside, and writing there could block or go anywhere.
+      log("Settings: %s is not a regular file; changes stay in memory", file.c_str());
+      memoryOnly_ = true;
+      return;
+    case ReadResult::TooLarge:
+      break;  // no store is that large: damaged
     case ReadResult::Ok:
+      if (auto parsed = parse(text)) {
+        values_ = std::move(*parsed);
+        return;
+      }
       break;
-  }
-  if (auto parsed = parse(text)) {
-    values_ = std::move(*parsed);
-    return;
   }
   for (int n = 1; n < 10000; ++n) {
     std::string aside = file + ".damaged-" + std::to_string(n);

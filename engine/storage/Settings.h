@@ -10,6 +10,7 @@
 // milliseconds, happens on a writer thread, so no frame waits for the disk.
 // The store is used from one thread (the game's).
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -25,6 +26,8 @@ class Settings {
  public:
   using Value = std::variant<int, bool, std::string>;
   using Values = std::map<std::string, Value, std::less<>>;
+  // A real store is a few kilobytes; a file beyond this is taken as damaged.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
 
   Settings() = default;
   // Waits for the pending write, if any.
@@ -35,8 +38,11 @@ class Settings {
   static Settings& instance();
 
   // Loads the store from this file (a missing file is an empty store) and creates its
-  // folder when needed. A damaged file is moved aside to "<file>.damaged-<n>"; if that
-  // fails the store stays in memory only, so the damaged file is never overwritten.
+  // folder when needed. A damaged file (one that does not parse, or is larger than
+  // kMaxFileBytes) is moved aside to "<file>.damaged-<n>"; if that fails the store stays
+  // in memory only, so the damaged file is never overwritten. Something that is not a
+  // regular file (a FIFO, a device, a folder) is never read, moved or written: the store
+  // stays in memory only.
   void open(const std::string& file);
   const std::string& file() const { return file_; }
   // The default data folder: $XDG_DATA_HOME/coralune, else ~/.local/share/coralune.

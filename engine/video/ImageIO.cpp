@@ -1,3 +1,11 @@
+// Image files through SDL_image, but never handed over unchecked. SDL_image's PNG
+// reader ignores short reads, so a chunk whose length points past the end of the
+// data makes libpng read the same stale bytes forever; and any decoder allocates the
+// whole picture from the header's size before it reads a pixel. So the container is
+// walked here first: a PNG must be a chain of chunks that lies inside the data and
+// ends in IEND, a JPEG must give its frame size before its first scan, and either
+// must be of a size a texture can have. Only then does the decoder for that one
+// format see the bytes: no other format is guessed from the content.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -7,12 +15,79 @@
 #include "engine/video/Renderer.h"
 
 namespace eng {
+namespace {
+
+uint32_t be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+uint32_t be16(const unsigned char* p) { return (uint32_t{p[0]} << 8) | p[1]; }
+
+bool sizeFits(uint32_t w, uint32_t h) {
+  return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide &&
+         uint64_t{w} * h <= kMaxImagePixels;
+}
+
+bool pngShapeOk(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  size_t pos = 8;  // after the signature
+  bool first = true;
+  while (pos + 12 <= size) {
+    const uint32_t length = be32(p + pos);
+    if (length > 0x7fffffffu || length > size - pos - 12) return false;
+    const unsigned char* type = p + pos + 4;
+    if (first) {
+      if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
+      if (!sizeFits(be32(p + pos + 8), be32(p + pos + 12))) return false;
+      first = false;
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      return true;
+    }
+    pos += 12 + length;
+  }
+  return false;  // cut short before IEND
+}
+
+bool jpegShapeOk(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  size_t pos = 2;  // after SOI
+  for (;;) {
+    while (pos < size && p[pos] == 0xff && pos + 1 < size && p[pos + 1] == 0xff) ++pos;  // fill bytes
+    if (pos + 4 > size || p[pos] != 0xff) return false;
+    const unsigned char marker = p[pos + 1];
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {  // no length follows
+      pos += 2;
+      continue;
+    }
+    if (marker == 0xd9 || marker == 0xda) return false;  // image or scan before a frame header
+    const uint32_t length = be16(p + pos + 2);
+    if (length < 2 || length > size - pos - 2) return false;
+    const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+    if (frame) return length >= 7 && sizeFits(be16(p + pos + 7), be16(p + pos + 5));
+    pos += 2 + length;
+  }
+}
+
+}  // namespace
+
+ImageFormat imageFormat(const std::string& bytes) {
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0)
+    return pngShapeOk(bytes) ? ImageFormat::Png : ImageFormat::Refused;
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xff &&
+      static_cast<unsigned char>(bytes[1]) == 0xd8 && static_cast<unsigned char>(bytes[2]) == 0xff)
+    return jpegShapeOk(bytes) ? ImageFormat::Jpeg : ImageFormat::Refused;
+  return ImageFormat::Refused;
+}
 
 bool decodeImage(const std::string& bytes, Image& out) {
-  if (bytes.empty()) return false;
+  const ImageFormat format = imageFormat(bytes);
+  if (format == ImageFormat::Refused) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  SDL_Surface* s = IMG_Load_RW(rw, 1);
+  SDL_Surface* s = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (!s) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);

@@ -91,7 +91,18 @@ class Renderer {
 // The headless renderer: accepts everything and draws nothing.
 std::unique_ptr<Renderer> createNullRenderer(int width, int height);
 
-// Decodes an image file's bytes (PNG, JPEG) into ARGB pixels. False on damaged data.
+// The largest picture a file may describe: beyond this no texture can hold it, and
+// allocating it would exhaust memory before a pixel is read.
+inline constexpr uint32_t kMaxImageSide = 8192;
+inline constexpr uint64_t kMaxImagePixels = 4096u * 4096u;
+
+enum class ImageFormat { Png, Jpeg, Refused };
+// What decodeImage would hand the bytes to: a PNG whose chunks all lie inside the
+// data and end in IEND, or a JPEG whose segments reach a frame header inside the data,
+// each of a size within the limits above. Anything else is refused unread.
+ImageFormat imageFormat(const std::string& bytes);
+// Decodes an image file's bytes (PNG, JPEG) into ARGB pixels. False on damaged or
+// refused data, always in time bounded by the data's size.
 bool decodeImage(const std::string& bytes, Image& out);
 // Writes an image as PNG. False on failure.
 bool savePng(const Image& image, const std::string& path);

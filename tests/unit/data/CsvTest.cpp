@@ -221,17 +221,19 @@ TEST_F(CsvLoader, LinesOutsideTheFormatAreSkippedWithOneLogLineEach) {
       {"cell with one number", "2,0|1,0|1,5,0|1,0|1,0|1,0|1,0|1,0|1"},
       {"empty cell", "2,0|1,0|1,0|1,0|1,,0|1,0|1,0|1,0|1"},
   };
+  int n = 9;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     logLines_.clear();
-    write(9, file("20,1,100,3,50", {row(1, "0|1"), c.badLine, row(3, "0|3")}));
-    m_.loadCsvByLevel(9);
+    write(n, file("20,1,100,3,50", {row(1, "0|1"), c.badLine, row(3, "0|3")}));
+    m_.loadCsvByLevel(n);
     const CsvLevel* level = m_.getCsvLevel();
     EXPECT_EQ(level->rows.size(), 2u);
     EXPECT_TRUE(level->getRowByID(2).empty());
     EXPECT_EQ(level->getRowByID(3)[0], (CsvLevel::Cell{0, 3}));
     EXPECT_EQ(logLines_.size(), 1u);
-    EXPECT_EQ(logsMentioning("csv/level_9.csv:7:"), 1u);
+    EXPECT_EQ(logsMentioning("csv/level_" + std::to_string(n) + ".csv:7:"), 1u);
+    ++n;
   }
 }
 
@@ -267,6 +269,92 @@ TEST_F(CsvLoader, TheSharedLoaderKeepsTheLastLevel) {
   inst->loadCsvByLevel(3);
   EXPECT_EQ(inst->getCsvLevel()->getRowByID(1)[0], (CsvLevel::Cell{7, 1}));
   EXPECT_EQ(inst->getCsvLevel()->getTargetLimit(), 25);
+}
+
+// Values no sum of the game survives (and nothing a level needs) are brought into the
+// range the game can use as the file loads: one line names the file and the first line.
+TEST_F(CsvLoader, HeaderAndCellValuesAreClampedToWhatTheGameCanUse) {
+  struct Case {
+    std::string header;
+    int limit, type, target, rows, basic;
+  };
+  const std::vector<Case> cases = {
+      {"2147483647,2,500,12,900", 9999, 2, 500, 12, 900},
+      {"60,1,2147483647,2147483647,2147483647", 60, 1, 99999999, 160, 99999999},
+      {"-2147483648,-2147483648,-2147483648,-2147483648,-2147483648", 0, 0, -99999999, 0, 0},
+      {"99999999999,7,0,161,-1", 9999, 2, 0, 160, 0},
+  };
+  int level = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    logLines_.clear();
+    write(level, file(c.header, {row(1, "0|1")}));
+    m_.loadCsvByLevel(level);
+    const CsvLevel* l = m_.getCsvLevel();
+    EXPECT_EQ(l->getTargetLimit(), c.limit);
+    EXPECT_EQ(l->getLimitType(), c.type);
+    EXPECT_EQ(l->getTargetNeed(), c.target);
+    EXPECT_EQ(l->getRowMax(), c.rows);
+    EXPECT_EQ(l->getBasicScore(), c.basic);
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_EQ(logsMentioning("csv/level_" + std::to_string(level) + ".csv:3:"), 1u);
+    ++level;
+  }
+
+  // Cells: kind, colour and extra each into their range; a second bad line says nothing more.
+  logLines_.clear();
+  write(30, file("10,2,0,3,100",
+                 {row(1, "0|1"), "2,99|1,0|2147483647,4|1|-2147483648,-5|3,0|1,0|1,0|1,0|1,0|1", row(3, "0|-1")}));
+  m_.loadCsvByLevel(30);
+  const CsvLevel::Row r = m_.getCsvLevel()->getRowByID(2);
+  ASSERT_EQ(r.size(), 9u);
+  EXPECT_EQ(r[0], (CsvLevel::Cell{16, 1}));
+  EXPECT_EQ(r[1], (CsvLevel::Cell{0, 9}));
+  EXPECT_EQ(r[2], (CsvLevel::Cell{4, 1, -1}));
+  EXPECT_EQ(r[3], (CsvLevel::Cell{0, 3}));
+  EXPECT_EQ(m_.getCsvLevel()->getRowByID(3)[0], (CsvLevel::Cell{0, 0}));
+  ASSERT_EQ(logLines_.size(), 1u);
+  EXPECT_EQ(logsMentioning("csv/level_30.csv:7:"), 1u);
+}
+
+// A line of ten megabytes is read as ten thousand lines of the buffer's length, none
+// of them a row: the file says so once, and the count comes at the end of the run.
+TEST_F(CsvLoader, AFloodOfBadLinesIsOneLogLineAndACountAtTheEnd) {
+  std::string huge(10u << 20, 'x');
+  write(40, file("10,2,0,3,100", {row(1, "0|1"), huge, row(3, "0|3")}));
+  m_.loadCsvByLevel(40);
+  EXPECT_EQ(m_.getCsvLevel()->rows.size(), 2u);
+  EXPECT_EQ(logLines_.size(), 1u);
+  m_.loadCsvByLevel(40);  // the same file again in the same run
+  EXPECT_EQ(logLines_.size(), 1u);
+  eng::logProblemCounts();
+  ASSERT_EQ(logLines_.size(), 2u);
+  const size_t pieces = ((10u << 20) + CsvManager::kLineLength - 2) / (CsvManager::kLineLength - 1);
+  EXPECT_NE(logLines_[1].find(std::to_string(2 * pieces) + " times"), std::string::npos) << logLines_[1];
+  EXPECT_NE(logLines_[1].find("csv/level_40.csv"), std::string::npos);
+}
+
+// Whether the rows the board lays out (1 to the row count) hold a single bubble.
+TEST_F(CsvLoader, ALevelHasABubbleOnlyInTheRowsItLaysOut) {
+  struct Case {
+    const char* what;
+    std::string content;
+    bool bubble;
+  };
+  const std::vector<Case> cases = {
+      {"a plain level", file("10,2,0,2,100", {row(1, "0|0"), row(2, "0|3")}), true},
+      {"an empty file", "", false},
+      {"the header only", file("10,2,0,3,100", {}), false},
+      {"no header", "a\nb\n", false},
+      {"only empty cells", file("10,2,0,2,100", {row(1, "0|0"), row(2, "5|0")}), false},
+      {"bubbles beyond the row count", file("10,2,0,1,100", {row(1, "0|0"), row(2, "0|3")}), false},
+      {"a row count of 0", file("10,2,0,0,100", {row(1, "0|3")}), false},
+      {"bubbles in row 0 only", file("10,2,0,3,100", {row(0, "0|3")}), false},
+  };
+  for (const auto& c : cases) {
+    m_.loadCsvFromString(c.content, c.what);
+    EXPECT_EQ(m_.getCsvLevel()->hasBubble(), c.bubble) << c.what;
+  }
 }
 
 }  // namespace

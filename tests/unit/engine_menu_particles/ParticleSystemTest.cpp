@@ -148,6 +148,7 @@ TEST_F(ParticleTest, DamagedFilesGiveNothingOrDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile("p.plist", c.content);
+    eng::forgetProblems();  // each content is a damaged file of its own
     LogCapture logs;
     ParticleSystem* ps = ParticleSystem::create("p.plist");
     EXPECT_EQ(ps != nullptr, c.readable);

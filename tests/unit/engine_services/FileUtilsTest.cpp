@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "Bounded.h"
 #include "TempDir.h"
 #include "engine/core/Log.h"
 
@@ -117,6 +122,51 @@ TEST_F(FileUtilsTest, ReadsBinaryFilesWhole) {
   eng::setLogSink(old);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("missing.bin"), std::string::npos);
+}
+
+// A link inside the overlay or the root may point anywhere: its real path decides.
+TEST_F(FileUtilsTest, LinksThatLeadOutOfTheirFolderAreRefused) {
+  namespace fs = std::filesystem;
+  writeFile(dir_ / "secret.txt", "outside");
+  writeFile(dir_ / "root/real.txt", "inside");
+  fs::create_directories(dir_ / "overlay/csv");
+  fs::create_symlink(dir_ / "secret.txt", dir_ / "root/escape.txt");
+  fs::create_symlink("/etc/passwd", dir_ / "overlay/csv/level_1.csv");
+  fs::create_symlink(dir_.path, dir_ / "root/up");  // a folder link out: "up/secret.txt"
+  fs::create_symlink(dir_ / "root/real.txt", dir_ / "root/alias.txt");  // stays inside
+  files().setOverlay(dir_ / "overlay");
+
+  std::vector<std::string> lines;
+  auto old = eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  EXPECT_FALSE(files().readFile("escape.txt").has_value());
+  EXPECT_FALSE(files().readFile("csv/level_1.csv").has_value());
+  EXPECT_FALSE(files().readFile("up/secret.txt").has_value());
+  EXPECT_FALSE(files().exists("escape.txt"));
+  eng::setLogSink(old);
+  EXPECT_EQ(files().readFile("alias.txt"), "inside");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("escape.txt"), std::string::npos);
+}
+
+// Whatever takes a file's place, reading it ends at once: a FIFO (nobody writes to it),
+// a device that never ends, a file far too large.
+TEST_F(FileUtilsTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir_ / "root");
+  ASSERT_EQ(mkfifo((dir_ / "root/fifo.png").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir_ / "root/zero.png");
+  {
+    std::ofstream big(dir_ / "root/big.png", std::ios::binary);
+  }
+  fs::resize_file(dir_ / "root/big.png", eng::FileUtils::kMaxFileBytes + 1);  // sparse
+  auto old = eng::setLogSink([](const std::string&) {});
+  for (const char* name : {"fifo.png", "zero.png", "big.png"}) {
+    auto status = svc_test::exitWithin(10, [&] { return files().readFile(name).has_value() ? 1 : 0; });
+    EXPECT_EQ(status, std::optional<int>(0)) << name << ": read, or did not finish";
+  }
+  eng::setLogSink(old);
+  writeFile(dir_ / "root/fits.png", std::string(1000, 'x'));
+  EXPECT_TRUE(files().readFile("fits.png").has_value());
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
+#include "Bounded.h"
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -149,6 +152,50 @@ TEST(SettingsStore, WhatCannotBeReadIsNeverWrittenOver) {
   eng::setLogSink(old);
   EXPECT_FALSE(lines.empty());
   EXPECT_EQ(svc_test::readFile(file + "/keep"), "x");
+}
+
+// Something that is not a regular file where the store should be: start-up must not
+// block on it or read it without end, and it is left as it is; the store lives in memory.
+TEST(SettingsStore, WhatIsNotAFileIsNeverReadMovedOrWritten) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.dat").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.dat");
+  for (const char* name : {"fifo.dat", "zero.dat"}) {
+    const std::string file = dir / name;
+    auto status = svc_test::exitWithin(10, [&] {
+      std::vector<std::string> lines;
+      eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+      eng::Settings s;
+      s.open(file);
+      s.setInt("coins", 5);
+      bool flushed = s.flush();
+      eng::setLogSink(nullptr);
+      return (!flushed && s.getInt("coins") == 5 && lines.size() == 1) ? 0 : 1;
+    });
+    EXPECT_EQ(status, std::optional<int>(0)) << name << ": blocked, was read or written, or logged not once";
+    EXPECT_TRUE(damagedFiles(dir.path).empty()) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir / "zero.dat"));
+}
+
+TEST(SettingsStore, AFileFarLargerThanAnyStoreIsMovedAside) {
+  TempDir dir;
+  const std::string file = dir / "settings.dat";
+  std::string good = eng::Settings::serialize({{"coins", 120}});
+  svc_test::writeFile(file, good);
+  std::filesystem::resize_file(file, eng::Settings::kMaxFileBytes + 1);
+  std::vector<std::string> lines;
+  auto old = eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+  eng::Settings s;
+  s.open(file);
+  eng::setLogSink(old);
+  EXPECT_FALSE(s.has("coins"));
+  EXPECT_EQ(damagedFiles(dir.path).size(), 1u);
+  EXPECT_EQ(lines.size(), 1u);
+  s.setInt("coins", 1);
+  EXPECT_TRUE(s.flush());
 }
 
 // A child writes and flushes in a tight loop and is killed at random moments; every

@@ -91,3 +91,35 @@ TEST_F(PlayScene, TargetCaptionByTargetKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Header values at the ends of the int range: the launcher's shot count, the time bonus
+// of a won run, the limit scaling and the scroll rules all meet them. Every run must
+// go from the start to its end (a win by clearing the only row) with no overflow.
+class ExtremeHeader : public PlayScene, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ExtremeHeader, RunsFromTheStartToTheEnd) {
+  writeLevel(40, GetParam(), {"0|2,0|2,0|0,0|0,0|0,0|0,0|0,0|0"});
+  GameMain* g = play(40);
+  EXPECT_GE(g->limitLeft, 0);
+  EXPECT_LE(g->limitLeft, 12000);
+  EXPECT_GE(g->rowMax, 0);
+  EXPECT_LE(g->rowMax, BOARD_ROWS);
+  // A limit of nothing fails the run at once, which ends this scene: no shot then.
+  for (int i = 0; i < 600 && GameMain::sharedGameMain() == g && !(g->touchable && g->currentBubble); ++i) steps(1);
+  if (GameMain::sharedGameMain() == g && g->currentBubble) {
+    steps(10);
+    load(g, BubbleKind::Plain, BubbleColor::Blue);
+    tap(g->launcherPoint + eng::Vec2{-150, 400});
+  }
+  steps(900);  // landing, the win or the next shot, the bonus count-up
+}
+
+INSTANTIATE_TEST_SUITE_P(IntRange, ExtremeHeader,
+                         ::testing::Values("2147483647,2,10,1,100", "2147483647,1,10,1,100",
+                                           "-2147483648,2,10,1,100", "5,2,10,-2147483648,100",
+                                           "5,2,2147483647,2147483647,2147483647",
+                                           "5,-2147483648,-2147483648,1,-2147483648"));
+
+}  // namespace
