@@ -126,6 +126,17 @@ struct Checker {
 
 }  // namespace
 
+bool assetsMissing(std::ostream& out) {
+  const auto& files = eng::FileUtils::instance();
+  for (const auto& n : assets::listedFiles())
+    if (files.exists(n)) return false;
+  out << "coralune: no game assets in " << files.assetRoot()
+      << " (none of the files the game loads is there, e.g. companylogo.png). Build them with \"make build\" "
+         "(or \"make build-test\"), or point --assets at a generated asset folder.
+";
+  return true;
+}
+
 int checkAssets(std::ostream& out) {
   Checker c{out};
   std::set<char32_t> glyphs;

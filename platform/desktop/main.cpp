@@ -445,10 +445,12 @@ int main(int argc, char** argv) {
   // Files and progress.
   eng::FileUtils::instance().setAssetRoot(opt.assets);
   if (!opt.overlay.empty()) eng::FileUtils::instance().setOverlay(opt.overlay);
+  if (assetsMissing(std::cerr)) return 1;
   if (opt.checkAssets) {
     SDL_Init(0);
     int problems = checkAssets(std::cout);
     SDL_Quit();
+    eng::logProblemCounts();
     return problems ? 1 : 0;
   }
   std::string dataDir = opt.dataDir.empty() ? eng::Settings::defaultDataDir() : opt.dataDir;
@@ -487,5 +489,6 @@ int main(int argc, char** argv) {
   eng::Audio::install(std::make_unique<eng::RecordingAudio>());
   eng::TextureCache::instance().setRenderer(nullptr);
   closeDisplay(display);
+  eng::logProblemCounts();
   return status;
 }
