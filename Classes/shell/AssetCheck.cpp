@@ -132,8 +132,7 @@ bool assetsMissing(std::ostream& out) {
     if (files.exists(n)) return false;
   out << "coralune: no game assets in " << files.assetRoot()
       << " (none of the files the game loads is there, e.g. companylogo.png). Build them with \"make build\" "
-         "(or \"make build-test\"), or point --assets at a generated asset folder.
-";
+         "(or \"make build-test\"), or point --assets at a generated asset folder.\n";
   return true;
 }
 

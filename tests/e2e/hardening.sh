@@ -30,7 +30,6 @@ once() { [ "$(grep -v 'times in this run' "$work/$1.err" | grep -c -- "$2")" = 1
 no_sanitizer() { ! grep -q -E 'runtime error|AddressSanitizer|LeakSanitizer' "$work/$1.err"; }
 # the progress store of a data folder, but for the wall-clock time of the lives snapshot
 store() { grep -v -e '^s 63221 ' -e '^end ' "$work/$1/settings.txt"; }
-scene() { tail -n 1 "$work/$1.out" | python3 -c "import json,sys; print(json.load(sys.stdin)['scene'])"; }
 printf 'wait 3\ndump\n' >"$work/dump.txt"
 blue="0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2"
 
@@ -72,25 +71,26 @@ for n in 61 62; do
     once "clamp-$n" "csv/level_$n.csv:3: a value outside"
 done
 
-# Tables that lay out no bubble: refused, nothing stored, back to where levels are chosen.
+# Tables that lay out no bubble: refused, nothing stored, back to the level map (until
+# the map exists, its stand-in opens the player's level: 1 in a fresh store).
 : >"$work/overlay/csv/level_71.csv"
 level 72 "10,2,100,3,100"
 printf 'e2e\n' >"$work/overlay/csv/level_73.csv"
 level 74 "10,2,100,3,100" "0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0"
-run title --overlay "$work/overlay" --data-dir "$work/d-title" --script "$work/dump.txt"
+run map --level 1 --overlay "$work/overlay" --data-dir "$work/d-map" --script "$work/dump.txt"
 for n in 71 72 73 74; do
   run "empty-$n" --level $n --overlay "$work/overlay" --data-dir "$work/d-e$n" --script "$work/dump.txt"
-  check "level $n without a bubble is refused with one line and the title instead" \
-    eval "[ $rc = 0 ] && once empty-$n 'level $n has no bubble' && [ \"$(scene empty-$n)\" = HelloWorld ]"
-  check "... storing nothing: the store is the one a run without the level leaves" \
-    eval "diff <(store d-title) <(store d-e$n) >/dev/null"
+  check "level $n without a bubble is refused with one line and never starts" \
+    eval "[ $rc = 0 ] && once empty-$n 'level $n has no bubble' && ! grep -q 'notify 80 $n ' '$work/empty-$n.err'"
+  check "... the player is where going to the map leads, storing nothing of level $n" \
+    eval "diff <(store d-map) <(store d-e$n) >/dev/null && diff <(tail -n1 '$work/map.out') <(tail -n1 '$work/empty-$n.out') >/dev/null"
 done
 
 # A link inside the overlay to a file outside it is not followed.
 ln -s /etc/passwd "$work/overlay/csv/level_181.csv"
 run link --level 181 --overlay "$work/overlay" --data-dir "$work/d-link" --script "$work/dump.txt"
 check "a level that is a link out of the overlay is refused" \
-  bash -c "[ $rc = 0 ] && grep -q 'level_181.csv: it leads out of' '$work/link.err' && [ \"$(scene link)\" = HelloWorld ]"
+  eval "[ $rc = 0 ] && grep -q 'level_181.csv: it leads out of' '$work/link.err' && once link 'level 181 has no bubble'"
 
 # Saves that always fail (the temporary file's name is taken by a folder): said once,
 # with the count at the end.
