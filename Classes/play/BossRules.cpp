@@ -44,8 +44,12 @@ std::string bossStem(int level) { return "Anim/Boss_" + std::to_string(bossLook(
 
 std::optional<BossThrow> bossAttack(const BoardModel& board, int level, const IndexDraw& draw,
                                     const ColorDraw& color) {
+  int lowest = -1;
+  for (RowCol rc : board.bubbles) lowest = std::max(lowest, rc.row);
+  if (lowest < 0) return std::nullopt;
   std::vector<int> rows;
-  for (int r = board.rowMax; r >= std::max(board.rowMax - (kCandidateRows - 1), 0); --r) rows.push_back(r);
+  const int below = lowest + 1;
+  for (int r = below; r >= std::max(below - (kCandidateRows - 1), 0); --r) rows.push_back(r);
   shuffle(rows, draw);
   for (int row : rows) {
     std::vector<int> cols(BOARD_COLS);

@@ -35,9 +35,12 @@ struct BossThrow {
   RowCol cell = NO_CELL;
 };
 
-// bossAttack: the candidate rows rowMax down to rowMax - 7 (not below 0) in a
-// shuffled order; in each, the columns in a new shuffle; the first empty cell
-// with a bubble beside it is the target. Nothing when no cell qualifies (and
+// bossAttack: eight candidate rows in a shuffled order, from the empty row just
+// below the lowest bubble upwards (not above row 0); in each, the columns in a
+// new shuffle; the first empty cell with a bubble beside it is the target. The
+// rows are counted from the bubbles themselves, not from rowMax, which holds
+// the row count at set-up and the lowest bubble's row after the first shot:
+// the throws must reach below the board to push it towards the dead line. Nothing when no cell qualifies (and
 // then no colour is drawn). The colour is drawn by color; from level 15 on, a
 // roll of 1..100 at most 9 makes it a mystery bubble instead.
 std::optional<BossThrow> bossAttack(const BoardModel& board, int level, const IndexDraw& draw,

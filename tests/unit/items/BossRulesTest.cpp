@@ -52,7 +52,8 @@ TEST(BossThrowTarget, FirstFreeCellBesideABubble) {
   Draws d;
   const auto t = bossAttack(board, 10, d.draw(), [] { return BubbleColor::Blue; });
   ASSERT_TRUE(t.has_value());
-  // Row 5 first; of its columns in order, (5, 2) is the first below the even row 4's (4, 3).
+  // Row 5, just below the lowest bubble, first; of its columns in order, (5, 2)
+  // is the first below the even row 4's (4, 3).
   EXPECT_EQ(t->cell, (RowCol{5, 2}));
   EXPECT_EQ(t->color, BubbleColor::Blue);
   EXPECT_EQ(d.rollsTaken, 0);  // below level 15 no mystery roll
@@ -64,8 +65,7 @@ TEST(BossThrowTarget, NothingQualifies) {
     BoardModel board;
   };
   Case cases[] = {
-      {"the candidate rows are full", rows(0, 8, 8)},
-      {"the candidate rows are far below the bubbles", rows(0, 3, 20)},
+      {"the board reaches the grid's last row, and the rows above are full", rows(BOARD_ROWS - 8, BOARD_ROWS - 1, 0)},
       {"an empty board", rows(0, -1, 0)},
   };
   for (Case& c : cases) {
@@ -76,13 +76,28 @@ TEST(BossThrowTarget, NothingQualifies) {
   }
 }
 
-TEST(BossThrowTarget, CandidateRowsEndAtRowZero) {
-  // rowMax 3: rows 3 down to 0; rows 1 to 3 are full, so the throw goes to row 0.
-  BoardModel board = rows(1, 3, 3);
-  Draws d;
-  const auto t = bossAttack(board, 10, d.draw(), [] { return 1; });
-  ASSERT_TRUE(t.has_value());
-  EXPECT_EQ(t->cell, (RowCol{0, 0}));
+TEST(BossThrowTarget, EightRowsFromTheRowBelowTheBoard) {
+  // Full rows 0 to 10: only the empty row 11 below them can take a throw,
+  // whatever rowMax says.
+  for (int rowMax : {10, 11}) {
+    BoardModel board = rows(0, 10, rowMax);
+    Draws d;
+    const auto t = bossAttack(board, 10, d.draw(), [] { return 1; });
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->cell, (RowCol{11, 0})) << rowMax;
+  }
+  // At the grid's last row there is no row below: the eight rows are 160 (no
+  // cell) down to 153, so a hole in row 153 takes the throw and one in 152 does not.
+  for (int hole : {153, 152}) {
+    BoardModel full = rows(140, BOARD_ROWS - 1, BOARD_ROWS - 1);
+    full.remove({hole, 4});
+    Draws d;
+    const auto t = bossAttack(full, 10, d.draw(), [] { return 1; });
+    EXPECT_EQ(t.has_value(), hole == 153) << hole;
+    if (t) {
+      EXPECT_EQ(t->cell, (RowCol{153, 4}));
+    }
+  }
 }
 
 TEST(BossThrowColour, MysteryOnlyFromLevel15) {
