@@ -152,6 +152,7 @@ void GameMain::initLayout() {
     pauseButton->setCallback([this](eng::MenuItem*) { menuPause(); });
 
   items.initLayout();
+  pets.initLayout();
 
   launcher = addPlaySprite(this, GAMEMAIN_LAUNCHER, launcherPoint, 0);
   launcher->setAnchorPoint({0.5f, 0.428f});
@@ -275,4 +276,6 @@ void GameMain::dumpState(eng::JsonObject& out) const {
   eng::JsonObject itemCounts;
   items.dump(itemCounts);
   out.add("pets", pets.dump()).add("items", itemCounts);
+  boss.dump(out);
+  items.dumpPath(out);
 }

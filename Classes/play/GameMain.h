@@ -15,10 +15,12 @@
 //   GameMainBlast.cpp     ripples, explosions and beams
 //   GameMainReactive.cpp  the reactions of special bubbles
 //   GameMainScroll.cpp    the board's rises and drops and the row check
+//   GameMainHosts.cpp     what the boss, the pets and the items ask of the scene
 // and the concerns still to be built have classes of their own, owned by the
 // scene and reaching it through narrow host interfaces: BossFight, PetsInPlay,
 // ItemBar, Tutorial.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,8 @@ class GameMain : public eng::Layer,
   void checkRowsInView();
   bool isReachDeadLine();
   void checkDeadLine();
+  // The board's creep stops (the fireball's flight); the next drop restarts it.
+  void stopDrop();
 
   // ---- special bubbles, scrolling and the dead line
   // (GameMainBlast.cpp, GameMainReactive.cpp, GameMainScroll.cpp)
@@ -173,7 +177,7 @@ class GameMain : public eng::Layer,
   // The same for a cell the board rules have already emptied (or refilled):
   // only the sprite leaves the grid.
   Bubble* detachBubble(RowCol rc);
-  const BoardModel& boardModel() const { return board; }
+  const BoardModel& boardModel() const override { return board; }
 
   // ---- the run: states, clock, scoring, head-up display
   // (GameMainRun.cpp, GameMainScore.cpp, GameMainHud.cpp). The run's numbers
@@ -323,10 +327,42 @@ class GameMain : public eng::Layer,
   const RunModel& runModel() const override { return run; }
   eng::Node& itemLayer() override { return *this; }
   const PetsInPlay& petsInPlay() const { return pets; }
+  const BossFight& bossFight() const { return boss; }
+  const ItemBar& itemBar() const { return items; }
   const Tutorial& tutorial() const { return tutor; }
+
+  // ---- the hosts' side (GameMainHosts.cpp): what the boss, pets and items ask
+  eng::Node& bossLayer() override { return *this; }
+  int throwColor() override { return getBasicColor(); }
+  void addThrownBubble(RowCol cell, int color) override;
+  bool beginPetCheck() override;
+  void endPetCheck() override;
+  eng::Node& petLayer() override { return *this; }
+  eng::Vec2 cellPosition(RowCol cell) const override { return positionOfCell(cell); }
+  int basicColor() override { return getBasicColor(); }
+  void showAimLine() override;
+  void hideAimLine() override { hideLine(); }
+  void riseBoard() override;
+  bool handOverBubble(eng::Node* carrier, int kind, int color, std::function<void(bool loaded)> done) override;
+  void removeWithPet(const std::vector<RowCol>& cells, bool praise) override;
+  bool beginFireball() override;
+  eng::Vec2 launcherPosition() const override { return launcherPoint; }
+  void showBlocked() override;
+  bool fireShot() override;
+  eng::Node* launcherBubble() override { return currentBubble; }
+  void landFireball(eng::Vec2 at) override;
+  // A pet's bubble or the fireball is on its way into the launcher: until it
+  // arrives the launcher is between two bubbles, so nothing is fired or swapped.
+  bool handingOver() const { return handOver != nullptr; }
+  // Removal by a pet: the bubble pops without points (a five mark still gives its time).
+  void removeWihtPet(Bubble* b);
 
  private:
   void landShot();
+  // A shot reached the boss: it bursts there and the boss takes the hit.
+  void hitBoss();
+  // The hand-over under way goes back (a restart, leaving the scene).
+  void cancelHandOver();
   void popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel);
   void showScoreNumber(eng::Vec2 at, int points, float scale, float delaySeconds, float rise, float stay);
   eng::Vec2 positionOfCell(RowCol rc) const;
@@ -341,6 +377,8 @@ class GameMain : public eng::Layer,
   ItemBar items{*this};
   Tutorial tutor;
   std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};
+  eng::Node* handOver = nullptr;  // the carrier on its way into the launcher
+  std::function<void(bool loaded)> handOverDone;
   eng::TouchListener* touchListener = nullptr;
   eng::KeyListener* keyListener = nullptr;
 };

@@ -103,7 +103,7 @@ void GameMain::readyToDrop() {
 }
 
 void GameMain::changeToWait() {
-  if (!currentBubble || !nextBubble) return;
+  if (!currentBubble || !nextBubble || handingOver()) return;
   currentBubble->stopAnim();
   currentBubble->runAction(eng::spawn(eng::jumpTo(0.15f, waitingPoint, 40 * SCALE_FACTOR, 1),
                                       eng::scaleTo(0.15f, 0.8f)));

@@ -149,6 +149,7 @@ void GameMain::dialogOpened(Dialog&) {
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->pause();
   if (currentBubble) currentBubble->stopAnim();
   pauseAir(true);
+  boss.pause(true);
 }
 
 void GameMain::dialogClosed(Dialog&) { resume(); }
@@ -157,6 +158,7 @@ void GameMain::resume() {
   if (!bIsPause) return;
   bIsPause = false;
   pauseAir(false);
+  boss.pause(false);
   eng::Node::resume();
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->resume();
   if (currentBubble) currentBubble->startAnim();
@@ -206,6 +208,9 @@ void GameMain::cleanAll() {
   board = BoardModel{};
   grid.fill(nullptr);
   removeChildByTag(kTagAimLine);
+  cancelHandOver();
+  items.cleanAll();
+  boss.cleanAll();
 }
 
 void GameMain::onExit() {
@@ -214,6 +219,9 @@ void GameMain::onExit() {
   stopAllActions();
   unscheduleAllTimers();
   unscheduleUpdate();
+  boss.onExit();
+  handOver = nullptr;
+  handOverDone = nullptr;
   currentBubble = nextBubble = nullptr;
   grid.fill(nullptr);
   removeAllChildren();

@@ -97,6 +97,8 @@ void GameMain::dropForType(int mode) {
   schedule(kDropTimer, 0.01f, [this](float) { dropBubbles(); });
 }
 
+void GameMain::stopDrop() { unschedule(kDropTimer); }
+
 void GameMain::dropBubbles() {
   ScrollState s = scrollState();
   const ScrollRules::DropTick t = ScrollRules::dropBubbles(s);

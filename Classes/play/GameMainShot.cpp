@@ -1,4 +1,6 @@
 // Aiming, the aim line, the shot's flight and its landing.
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Sprite.h"
@@ -36,7 +38,15 @@ void GameMain::onTouchMoved(eng::Vec2 p) {
 }
 
 void GameMain::onTouchEnded(eng::Vec2 p) {
+  // While a pet's bubble or the fireball is on its way into the launcher, the
+  // launcher is between two bubbles: nothing is fired or swapped.
+  if (handingOver()) return;
   if (aimArea.contains(p)) {
+    if (gameState == GameState::Fireball && currentBubble) {
+      lastTouchPoint = p;
+      items.fireTarget(p);
+      return;
+    }
     if (gameState == GameState::Ready && currentBubble) {
       const BoardRules::Aim aim = BoardRules::aimShot(sceneGeometry(), launcherPoint, p);
       launcher->setRotation(aim.angle);
@@ -44,7 +54,6 @@ void GameMain::onTouchEnded(eng::Vec2 p) {
       scheduleUpdate();
       shotBubble();
     }
-    // Fireball mode picks its target here once the fireball item exists.
     lastTouchPoint = p;
   } else if (swapArea.contains(p) && gameState == GameState::Ready) {
     playSound(AUDIOS_CLICK);
@@ -135,6 +144,8 @@ void GameMain::update(float) {
   ctx.bannerHeight = banner->getContentSize().height * banner->getScaleY();
   ctx.fireballMode = gameState == GameState::Fireball;
   ctx.positionOf = [this](RowCol rc) { return positionOfCell(rc); };
+  const std::optional<eng::Rect> bossBox = boss.box();
+  if (bossBox) ctx.bossBox = &*bossBox;
 
   const BoardRules::FlightStep step = BoardRules::flightStep(sceneGeometry(), board, shot, ctx);
   for (int i = 0; i < step.wallHits; ++i) playSound(AUDIOS_HIT_WALL);
@@ -145,7 +156,9 @@ void GameMain::update(float) {
 
   switch (step.end) {
     case BoardRules::FlightEnd::Flying:
-    case BoardRules::FlightEnd::Boss:  // no boss comes in yet
+      return;
+    case BoardRules::FlightEnd::Boss:
+      hitBoss();
       return;
     case BoardRules::FlightEnd::KeyTaken:
       if (step.snapCell != NO_CELL) snapToCell(currentBubble, step.snapCell);
@@ -157,7 +170,8 @@ void GameMain::update(float) {
   }
 
   unscheduleUpdate();
-  if (step.contactCell != NO_CELL && !step.swallowed) {
+  // A bomb or fireball sounds its explosion only.
+  if (step.contactCell != NO_CELL && !step.swallowed && !isBlastKind(shot.kind)) {
     const BoardCell& hit = step.contactBubble;
     if (steel || (isWall(hit.kind) && hit.color >= WallVariant::Iron)) playSound(AUDIOS_HIT_IRON);
     else if (isWall(hit.kind) && hit.color == WallVariant::Stone) playSound(AUDIOS_HIT_STONE);

@@ -1,16 +1,21 @@
 #include "play/ItemBar.h"
 
 #include "data/DataManager.h"
+#include "engine/actions/Action.h"
 #include "engine/core/Json.h"
 #include "engine/nodes/BitmapLabel.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
+#include "play/ScoreRules.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/WordsContainer.h"
 
 namespace {
+
+// The whole path is flown in this time, however long it is.
+constexpr float kFireFlight = 0.5f;
 
 // An item counter: a black number on a badge.
 eng::BitmapLabel* itemCounter(eng::Node& parent, float x, int count) {
@@ -38,7 +43,9 @@ void ItemBar::initLayout() {
   menu_ = eng::Menu::create();
   layer.addChild(menu_, 0);
   waveButton_ = addPlayButton(menu_, GAMEMAIN_WAVE, designPoint(93, 58));
+  if (waveButton_) waveButton_->setCallback([this](eng::MenuItem*) { menuWave(); });
   fireballButton_ = addPlayButton(menu_, GAMEMAIN_FIREBALL, fireballPoint_);
+  if (fireballButton_) fireballButton_->setCallback([this](eng::MenuItem*) { menuFire(); });
   fireballIcon_ = addPlaySprite(&layer, GAMEMAIN_FIREBALL, fireballPoint_, 0);
 }
 
@@ -68,4 +75,103 @@ void ItemBar::fireballReady() {
   if (fireballButton_) fireballButton_->setEnabled(true);
 }
 
+void ItemBar::menuWave() {
+  playSound(AUDIOS_CLICK);
+  if (waveCount_ < 1 || host_.runModel().gameState <= GameState::Failed) return;
+  playSound(AUDIOS_BUMPER);
+  host_.riseBoard();
+  waveCount_ -= 1;
+  getDataManager()->setWave(waveCount_);
+  if (waveLabel_) waveLabel_->setString(Helper::integerToString(waveCount_));
+}
+
+void ItemBar::menuFire() {
+  playSound(AUDIOS_CLICK);
+  // Only a launcher that is ready takes the fireball.
+  if (fireCount_ < 1 || host_.runModel().gameState != GameState::Ready) return;
+  if (!host_.handOverBubble(fireballIcon_, BubbleKind::Fireball, 1, [this](bool loaded) { readyToFire(loaded); }))
+    return;
+  if (fireballButton_) {
+    fireballButton_->setEnabled(false);
+    fireballButton_->setScale(0);
+  }
+  changeToFire();
+  fireCount_ -= 1;
+  getDataManager()->setFire(fireCount_);
+  if (fireLabel_) fireLabel_->setString(Helper::integerToString(fireCount_));
+}
+
+void ItemBar::changeToFire() {
+  if (fireballButton_) fireballButton_->runAction(eng::sequence(eng::delay(0.1f), eng::scaleTo(0.1f, 1.0f)));
+}
+
+void ItemBar::readyToFire(bool loaded) {
+  fireballIcon_->setPosition(fireballPoint_);
+  if (!loaded) return;
+  host_.beginFireball();
+  firePath_.clear();
+}
+
+void ItemBar::fireTarget(eng::Vec2 p) {
+  const BoardGeometry g = sceneGeometry();
+  const RowCol cell = GetRowColByPos(g, p);
+  const BoardModel& board = host_.boardModel();
+  // Above the board's top edge there is no cell: blocked like a full one.
+  if (!IsValidPos(cell.row, cell.col) || board.occupied(cell)) {
+    host_.showBlocked();
+    return;
+  }
+  const RowCol launcherCell = GetRowColByPos(g, host_.launcherPosition());
+  AStar search(board);
+  std::vector<AStarItem> path = search.findPath(cell.col, cell.row, launcherCell.col, launcherCell.row - 1);
+  if (path.empty()) {
+    host_.showBlocked();
+    return;
+  }
+  if (!host_.fireShot()) return;
+  firePath_ = std::move(path);
+  firePathLeft_ = static_cast<int>(firePath_.size());
+  fireFly();
+}
+
+// From the launcher's end of the path back to the tapped cell.
+void ItemBar::fireFly() {
+  eng::Node* fireball = host_.launcherBubble();
+  if (!fireball) return;
+  firePathLeft_ -= 1;
+  if (firePathLeft_ < 0) {
+    host_.landFireball(fireball->getPosition());
+    return;
+  }
+  const AStarItem& step = firePath_[static_cast<size_t>(firePathLeft_)];
+  const float leg = kFireFlight / static_cast<float>(firePath_.size());
+  fireball->runAction(eng::sequence(eng::moveTo(leg, GetPosByRowAndCol(sceneGeometry(), step.row, step.col)),
+                                    eng::callFunc([this, fireball] {
+                                      if (host_.launcherBubble() == fireball) fireFly();
+                                    })));
+}
+
+void ItemBar::cleanAll() {
+  firePath_.clear();
+  firePathLeft_ = 0;
+  if (fireballIcon_) {
+    fireballIcon_->stopAllActions();
+    fireballIcon_->setPosition(fireballPoint_);
+  }
+  if (fireballButton_) {
+    fireballButton_->stopAllActions();
+    fireballButton_->setScale(1);
+  }
+}
+
 void ItemBar::dump(eng::JsonObject& out) const { out.add("wave", waveCount_).add("fireball", fireCount_); }
+
+void ItemBar::dumpPath(eng::JsonObject& out) const {
+  if (firePath_.empty()) {
+    out.add("firePath", nullptr);
+    return;
+  }
+  eng::JsonArray path;
+  for (const AStarItem& i : firePath_) path.add(eng::JsonArray{i.row, i.col});
+  out.add("firePath", path);
+}
