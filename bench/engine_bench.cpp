@@ -115,7 +115,7 @@ void BM_RenderAccelerated(benchmark::State& state) {
     state.SkipWithError("no window (set SDL_VIDEODRIVER=offscreen)");
     return;
   }
-  auto r = eng::createWindowRenderer(w, false);
+  auto r = eng::createSdlWindowRenderer(w, false);
   if (!r) {
     state.SkipWithError("no renderer");
     SDL_DestroyWindow(w);

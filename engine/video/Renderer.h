@@ -82,6 +82,8 @@ class Renderer {
 
   // Shows the frame (window back ends).
   virtual void present() = 0;
+  // The window lost what it showed (uncovered, resized): the next frame shows all of it.
+  virtual void invalidate() {}
   // Waits until everything drawn so far is done (for timing).
   virtual void finish() {}
   // Reads back the current output; false when this back end draws nothing.

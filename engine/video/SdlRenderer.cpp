@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/video/SoftRenderer.h"
 
 namespace eng {
 namespace {
@@ -253,7 +255,7 @@ class SdlRenderer : public Renderer {
 
 }  // namespace
 
-std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync) {
+std::unique_ptr<Renderer> createSdlWindowRenderer(SDL_Window* window, bool vsync) {
   Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
   if (!r) {
@@ -267,19 +269,34 @@ std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync) {
   return std::make_unique<SdlRenderer>(r, nullptr);
 }
 
-std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  if (!r) {
-    SDL_FreeSurface(s);
-    return nullptr;
+bool hasGraphicsChip() {
+  // A render node is what a GPU driver offers; Mesa's processor-only drivers need none.
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if ((asked && *asked) || hasGraphicsChip()) return createSdlWindowRenderer(window, vsync);
+  // The plain window surface: shared memory with the X server, no OpenGL behind it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(window)) {
+    log("SdlRenderer: no window surface (%s); trying SDL's renderers", SDL_GetError());
+    return createSdlWindowRenderer(window, vsync);
   }
-  return std::make_unique<SdlRenderer>(r, s);
+  return std::make_unique<SoftRenderer>(0, 0, window);
+}
+
+std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  return std::make_unique<SoftRenderer>(width, height, nullptr);
 }
 
 std::string rendererName(const Renderer& r) {
   if (auto* s = dynamic_cast<const SdlRenderer*>(&r)) return s->name();
+  if (dynamic_cast<const SoftRenderer*>(&r)) return "coralune-software";
   return "null";
 }
 

@@ -9,11 +9,18 @@ struct SDL_Window;
 
 namespace eng {
 
-// Draws into a window: accelerated when the system offers it, software otherwise.
-// nullptr when neither works.
+// Draws into a window, with what the machine does best: SDL's accelerated renderer on a
+// real graphics chip; without one (OpenGL would only be Mesa drawing on the processor,
+// in many threads) our software renderer, which shows only what changed and loads no
+// OpenGL at all. SDL_RENDER_DRIVER, when set, asks for SDL's renderer by that name.
+// nullptr when nothing works.
 std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync);
-// Draws into memory with SDL's software renderer; needs no display at all.
+// SDL's renderer for a window, accelerated when available (software otherwise).
+std::unique_ptr<Renderer> createSdlWindowRenderer(SDL_Window* window, bool vsync);
+// Our software renderer into memory; needs no display at all.
 std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height);
+// Whether the machine has a graphics chip of its own to draw with.
+bool hasGraphicsChip();
 // Which SDL render driver is in use ("opengl", "software", ...).
 std::string rendererName(const Renderer& r);
 

@@ -34,7 +34,7 @@ namespace {
 
 struct Options {
   int width = 540, height = 960;
-  std::string dataDir, assets = CORALUNE_DEFAULT_ASSETS, overlay, screenshot, script;
+  std::string dataDir, assets = CORALUNE_DEFAULT_ASSETS, overlay, screenshot, script, frameLog;
   bool seedGiven = false;
   uint64_t seed = 0;
   bool mute = false, headless = false, checkAssets = false;
@@ -53,6 +53,7 @@ const char* kUsage =
     "  --mute              no sound\n"
     "  --headless          no window; as fast as the machine allows\n"
     "  --frames N          run N frames, then quit\n"
+    "  --frame-log FILE    in a window: the time each frame was shown, one line each\n"
     "  --screenshot PATH   write the last frame as PNG\n"
     "  --script FILE       run an input script\n"
     "  --check-assets      check that every asset the game loads is there and loads\n"
@@ -111,6 +112,8 @@ int parseOptions(int argc, char** argv, Options& o) {
       if (!value(o.overlay) || o.overlay.empty()) return fail("--overlay needs a folder");
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+    } else if (a == "--frame-log") {
+      if (!value(o.frameLog) || o.frameLog.empty()) return fail("--frame-log needs a file name");
     } else if (a == "--script") {
       if (!value(o.script) || o.script.empty()) return fail("--script needs a file name");
     } else if (a == "--seed") {
@@ -340,7 +343,11 @@ class WindowInput {
 
   void windowEvent(Uint8 event) {
     switch (event) {
-      case SDL_WINDOWEVENT_SIZE_CHANGED: refit(); break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        refit();
+        renderer_.invalidate();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED: renderer_.invalidate(); break;
       case SDL_WINDOWEVENT_MINIMIZED:
       case SDL_WINDOWEVENT_FOCUS_LOST:
         if (!background_) {
@@ -412,15 +419,39 @@ void runHeadless(ScriptDriver& driver, RunLimit& limit) {
   }
 }
 
+// Where the frames went, for measuring from outside: one line a frame, the steady
+// clock's seconds when it was handed to the display and the steps taken before it.
+class FrameLog {
+ public:
+  explicit FrameLog(const std::string& path) {
+    if (path.empty()) return;
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) eng::log("coralune: cannot write the frame log %s", path.c_str());
+  }
+  ~FrameLog() {
+    if (file_) std::fclose(file_);
+  }
+  FrameLog(const FrameLog&) = delete;
+  FrameLog& operator=(const FrameLog&) = delete;
+  void shown(int steps) {
+    if (!file_) return;
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(file_, "%.6f %d\n", now, steps);
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
 // In a window: events, the steps real time calls for, one frame drawn, and a sleep
 // for the rest of the frame.
-void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit) {
+void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, FrameLog& log) {
   auto& director = eng::Director::instance();
   WindowInput input(d.window, *d.renderer);
   director.advanceRealTime();  // starts the clock
   while (!input.quitAsked() && !limit.done()) {
     input.pump();
-    director.advanceRealTime([&] {
+    int steps = director.advanceRealTime([&] {
       if (limit.done()) return false;
       driver.beforeStep();
       limit.countFrame();
@@ -428,6 +459,7 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit) {
     });
     director.drawFrame(*d.renderer);
     d.renderer->present();
+    log.shown(steps);
     // Vsync may already have waited.
     double rest = director.timeToNextStep();
     if (rest > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
@@ -480,7 +512,10 @@ int main(int argc, char** argv) {
   ScriptDriver driver(std::move(commands), &renderer);
   RunLimit limit(opt, driver);
   if (opt.headless) runHeadless(driver, limit);
-  else runWindow(display, driver, limit);
+  else {
+    FrameLog log(opt.frameLog);
+    runWindow(display, driver, limit, log);
+  }
 
   int status = driver.failed() ? 1 : 0;
   if (!opt.screenshot.empty() && !takeScreenshot(renderer, opt.screenshot)) status = 1;

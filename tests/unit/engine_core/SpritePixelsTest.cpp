@@ -197,7 +197,7 @@ TEST_F(SpritePixelsCheck, AcceleratedBatchesShowTheSamePictures) {
     SDL_Window* window = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0
                              ? SDL_CreateWindow("test", 0, 0, kSide, kSide, SDL_WINDOW_HIDDEN)
                              : nullptr;
-    std::unique_ptr<Renderer> gl = window ? createWindowRenderer(window, false) : nullptr;
+    std::unique_ptr<Renderer> gl = window ? createSdlWindowRenderer(window, false) : nullptr;
     if (!gl || rendererName(*gl) == "software") _exit(77);
     checkAll(*gl);
     std::fflush(stdout);

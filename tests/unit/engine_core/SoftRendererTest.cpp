@@ -1,0 +1,241 @@
+// The software renderer redraws only what changed: the frame comparison, and pixels that
+// come out exactly as a full redraw would draw them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/video/FrameDiff.h"
+#include "engine/video/SdlRenderer.h"
+#include "engine/video/SoftRaster.h"
+#include "engine/video/SoftRenderer.h"
+
+namespace {
+
+using eng::FrameDiff;
+using eng::soft::PixelRect;
+
+constexpr PixelRect kOutput{0, 0, 200, 100};
+
+long long totalArea(const std::vector<PixelRect>& areas) {
+  long long a = 0;
+  for (auto& r : areas) a += r.area();
+  return a;
+}
+
+bool covers(const std::vector<PixelRect>& areas, const PixelRect& r) {
+  // Every pixel of r lies in some area.
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      bool in = false;
+      for (auto& a : areas) in = in || (x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1);
+      if (!in) return false;
+    }
+  return true;
+}
+
+TEST(FrameDiff, FindsWhatChangedBetweenFrames) {
+  const FrameDiff::Item bg{1, kOutput}, a{2, {10, 10, 20, 20}}, b{3, {100, 50, 120, 70}};
+  const FrameDiff::Item aMoved{4, {12, 10, 22, 20}}, c{5, {150, 10, 160, 20}};
+  struct Case {
+    const char* what;
+    std::vector<FrameDiff::Item> next;
+    std::vector<PixelRect> mustRedraw;
+    long long atMost;  // pixels redrawn
+  };
+  const std::vector<Case> cases = {
+      {"the same frame", {bg, a, b}, {}, 0},
+      {"one picture moved", {bg, aMoved, b}, {{10, 10, 22, 20}}, 200},
+      {"one added on top", {bg, a, b, c}, {c.bounds}, 100},
+      {"one taken away", {bg, b}, {a.bounds}, 100},
+      {"two that overlap change places", {bg, b, a}, {a.bounds}, 400},
+      {"the same picture with another hash", {bg, {9, a.bounds}, b}, {a.bounds}, 100},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    FrameDiff diff;
+    auto first = diff.next({bg, a, b}, kOutput);
+    EXPECT_EQ(first, std::vector<PixelRect>{kOutput}) << "a first frame is drawn whole";
+    auto areas = diff.next(k.next, kOutput);
+    for (auto& r : k.mustRedraw) EXPECT_TRUE(covers(areas, r));
+    EXPECT_LE(totalArea(areas), k.atMost);
+  }
+}
+
+TEST(FrameDiff, ForgettingOrResizingRedrawsEverythingAndBigChangesGoWhole) {
+  FrameDiff diff;
+  const FrameDiff::Item bg{1, kOutput};
+  diff.next({bg}, kOutput);
+  EXPECT_TRUE(diff.next({bg}, kOutput).empty());
+  diff.forget();
+  EXPECT_EQ(diff.next({bg}, kOutput), std::vector<PixelRect>{kOutput});
+  PixelRect bigger{0, 0, 300, 100};
+  EXPECT_EQ(diff.next({bg}, bigger), std::vector<PixelRect>{bigger});
+
+  // Most of the output changed: one area, all of it.
+  diff.next({bg, {2, {0, 0, 250, 100}}}, bigger);
+  EXPECT_EQ(diff.next({bg, {3, {0, 0, 250, 100}}}, bigger), std::vector<PixelRect>{bigger});
+
+  // Many small scattered changes: a few areas at most, still covering each change.
+  std::vector<FrameDiff::Item> dots = {bg}, moved = {bg};
+  for (int i = 0; i < 40; ++i) {
+    dots.push_back({100u + i, {i * 7, (i * 37) % 90, i * 7 + 2, (i * 37) % 90 + 2}});
+    moved.push_back({200u + i, {i * 7, (i * 37) % 90, i * 7 + 2, (i * 37) % 90 + 2}});
+  }
+  diff.next(dots, bigger);
+  auto areas = diff.next(moved, bigger);
+  EXPECT_LE(areas.size(), FrameDiff::kMaxAreas);
+  for (size_t i = 1; i < moved.size(); ++i) EXPECT_TRUE(covers(areas, moved[i].bounds)) << i;
+}
+
+// A picture with sharp detail and soft edges, so a misplaced texel shows.
+eng::Image testPicture(int w, int h) {
+  eng::Image img;
+  img.width = w;
+  img.height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t a = (x == 0 || y == 0 || x == w - 1 || y == h - 1) ? 90 : 255;
+      img.pixels.push_back(a << 24 | static_cast<uint32_t>(x * 255 / w) << 16 | static_cast<uint32_t>(y * 255 / h) << 8 |
+                           static_cast<uint32_t>(((x / 3 + y / 3) % 2) * 255));
+    }
+  return img;
+}
+
+eng::Renderer::Quad quadAt(const eng::Texture* t, float x, float y, float w, float h, float turn,
+                           eng::Color4B color = {255, 255, 255, 255}, eng::BlendMode blend = eng::BlendMode::Alpha) {
+  eng::Renderer::Quad q;
+  q.texture = t;
+  q.src = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  float c = std::cos(turn), s = std::sin(turn);
+  eng::Vec2 centre{x, y}, u{c * w / 2, s * w / 2}, v{s * h / 2, -c * h / 2};
+  q.corners[0] = centre - u - v;
+  q.corners[1] = centre + u - v;
+  q.corners[2] = centre + u + v;
+  q.corners[3] = centre - u + v;
+  q.color = color;
+  q.blend = blend;
+  return q;
+}
+
+// One frame of a small scene that changes with `frame`: a still background and static
+// pictures, one that drifts by fractions of a pixel, one that turns, pictures that come
+// and go, a clipped group, shapes, and an off-screen picture with a hole laid over it all.
+class Scene {
+ public:
+  explicit Scene(eng::Renderer& r) : r_(r) {
+    pic_ = r.createTexture(testPicture(23, 17));
+    back_ = r.createTexture(testPicture(64, 48));
+    veil_ = r.createTarget(kOutput.x1, kOutput.y1);
+  }
+  void draw(int frame) {
+    r_.clear({10, 20, 30, 255});
+    r_.drawQuad(quadAt(back_.get(), 100, 50, 225, 112.5f, 0));
+    r_.drawQuad(quadAt(pic_.get(), 40, 30, 23, 17, 0));
+    r_.drawQuad(quadAt(pic_.get(), 60 + frame * 0.3f, 60, 25.875f, 19.125f, 0, {255, 200, 100, 180}));
+    r_.drawQuad(quadAt(pic_.get(), 150, 40, 30, 20, frame * 0.07f));
+    if (frame % 3 == 0) r_.drawQuad(quadAt(pic_.get(), 120, 70, 23, 17, 0, {255, 255, 255, 255}, eng::BlendMode::Additive));
+    eng::Rect clip{30, 20, 40 + static_cast<float>(frame % 4), 30};
+    r_.setClip(&clip);
+    r_.drawQuad(quadAt(pic_.get(), 45, 35, 40, 30, 0.3f));
+    r_.setClip(nullptr);
+    std::vector<eng::Vertex> tri = {{{5, 95}, {}, {255, 0, 0, 200}},
+                                    {{50 + static_cast<float>(frame), 80}, {}, {0, 255, 0, 100}},
+                                    {{20, 60}, {}, {0, 0, 255, 255}}};
+    r_.drawTriangles(nullptr, tri, eng::BlendMode::Alpha);
+    if (frame >= 4) {
+      r_.pushTarget(veil_.get());
+      r_.clear({0, 0, 0, 120});
+      std::vector<eng::Vertex> hole = {{{80, 20}, {}, {0, 0, 0, 0}}, {{110, 20}, {}, {0, 0, 0, 0}},
+                                       {{95, 45 + static_cast<float>(frame % 2)}, {}, {0, 0, 0, 0}}};
+      r_.drawTriangles(nullptr, hole, eng::BlendMode::None);
+      r_.popTarget();
+      eng::Renderer::Quad q;
+      q.texture = veil_.get();
+      q.src = {0, 0, 200, 100};
+      q.corners[0] = {0, 100};
+      q.corners[1] = {200, 100};
+      q.corners[2] = {200, 0};
+      q.corners[3] = {0, 0};
+      r_.drawQuad(q);
+    }
+  }
+
+ private:
+  eng::Renderer& r_;
+  std::unique_ptr<eng::Texture> pic_, back_, veil_;
+};
+
+TEST(SoftRenderer, RedrawingOnlyWhatChangedGivesTheFullRedrawsPixels) {
+  auto kept = eng::createSoftwareRenderer(kOutput.x1, kOutput.y1);
+  ASSERT_NE(kept, nullptr);
+  Scene keptScene(*kept);
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE(frame);
+    keptScene.draw(frame);
+    eng::Image got, want;
+    ASSERT_TRUE(kept->readPixels(got));
+    auto fresh = eng::createSoftwareRenderer(kOutput.x1, kOutput.y1);
+    Scene freshScene(*fresh);
+    freshScene.draw(frame);
+    ASSERT_TRUE(fresh->readPixels(want));
+    ASSERT_EQ(got.pixels.size(), want.pixels.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) wrong += got.pixels[i] != want.pixels[i];
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
+TEST(SoftRenderer, AnUnchangedFrameDrawsNothingAndAChangeOnlyItsArea) {
+  auto r = eng::createSoftwareRenderer(kOutput.x1, kOutput.y1);
+  auto& soft = static_cast<eng::SoftRenderer&>(*r);
+  Scene scene(*r);
+  scene.draw(1);
+  r->present();
+  long long first = soft.pixelsDrawn();
+  EXPECT_EQ(first, kOutput.area());
+  scene.draw(1);
+  r->present();
+  EXPECT_EQ(soft.pixelsDrawn(), first);
+  scene.draw(2);  // the drifting picture, the turning one, the clip and the triangle move
+  r->present();
+  EXPECT_GT(soft.pixelsDrawn(), first);
+  EXPECT_LT(soft.pixelsDrawn() - first, kOutput.area() / 2);
+}
+
+TEST(SoftRaster, AShapeDrawnInClippedPiecesIsTheShapeDrawnWhole) {
+  eng::Image img = testPicture(23, 17);
+  eng::soft::Picture pic{img.pixels.data(), img.width, img.height};
+  eng::Renderer::Quad q;
+  q.texture = nullptr;
+  q.src = {0, 0, 23, 17};
+  q.color = {200, 255, 120, 200};
+  std::vector<eng::Vertex> tris = {{{3.3f, 4.1f}, {0, 0}, {255, 0, 0, 255}}, {{57.9f, 12.2f}, {1, 0}, {0, 255, 0, 128}},
+                                   {{30.5f, 55.5f}, {0, 1}, {0, 0, 255, 30}}};
+  for (float turn : {0.0f, 0.4f, 1.5707964f, 2.5f}) {
+    SCOPED_TRACE(turn);
+    eng::Renderer::Quad t = q;
+    float c = std::cos(turn), s = std::sin(turn);
+    eng::Vec2 centre{31.7f, 29.2f}, u{c * 20.3f, s * 20.3f}, v{s * 14.9f, -c * 14.9f};
+    t.corners[0] = centre - u - v;
+    t.corners[1] = centre + u - v;
+    t.corners[2] = centre + u + v;
+    t.corners[3] = centre - u + v;
+    std::vector<uint32_t> whole(64 * 64, 0xFF102030u), pieces = whole;
+    eng::soft::Canvas a{whole.data(), 64, 64, 64}, b{pieces.data(), 64, 64, 64};
+    eng::soft::drawQuad(a, a.bounds(), pic, t);
+    eng::soft::drawTriangles(a, a.bounds(), &pic, tris.data(), tris.size(), eng::BlendMode::Alpha);
+    for (PixelRect piece : {PixelRect{0, 0, 29, 31}, PixelRect{29, 0, 64, 31}, PixelRect{0, 31, 17, 64},
+                            PixelRect{17, 31, 64, 64}}) {
+      eng::soft::drawQuad(b, piece, pic, t);
+      eng::soft::drawTriangles(b, piece, &pic, tris.data(), tris.size(), eng::BlendMode::Alpha);
+    }
+    EXPECT_EQ(whole, pieces);
+    size_t touched = 0;
+    for (uint32_t p : whole) touched += p != 0xFF102030u;
+    EXPECT_GT(touched, 500u) << "the shapes were drawn at all";
+  }
+}
+
+}  // namespace
