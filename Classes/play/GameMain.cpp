@@ -109,7 +109,7 @@ void GameMain::initData() {
   currentBubble = nullptr;
   nextBubble = nullptr;
   DataManager* dm = getDataManager();
-  coinCount = dm->getCoin();
+  run.coinCount = dm->getCoin();
   const float s = SCALE_FACTOR;
   const float x = static_cast<float>(OFFSET_X);
   const float y = static_cast<float>(OFFSET_Y);
@@ -238,23 +238,23 @@ void GameMain::dumpState(eng::JsonObject& out) const {
   };
   out.add("OFFSET_X", OFFSET_X)
       .add("OFFSET_Y", OFFSET_Y)
-      .add("gameState", gameState)
-      .add("score", score)
-      .add("pendingScore", pendingScore)
-      .add("comboCount", comboCount)
+      .add("gameState", run.gameState)
+      .add("score", run.score)
+      .add("pendingScore", run.pendingScore)
+      .add("comboCount", run.comboCount)
       .add("clearCount", clearCount)
       .add("topRow", topRow)
       .add("rowMax", rowMax)
       .add("fRise", fRise)
-      .add("bubblesInPlay", bubblesInPlay)
-      .add("removedCount", removedCount)
+      .add("bubblesInPlay", run.bubblesInPlay)
+      .add("removedCount", run.removedCount)
       .add("current", bubble(currentBubble))
       .add("next", bubble(nextBubble))
       .add("launcherRotation", launcher->getRotation())
-      .add("limitType", limitType)
-      .add("limitLeft", limitLeft)
-      .add("targetNeed", targetNeed)
-      .add("basicScore", basicScore);
+      .add("limitType", run.limitType)
+      .add("limitLeft", run.limitLeft)
+      .add("targetNeed", run.targetNeed)
+      .add("basicScore", run.basicScore);
   eng::JsonArray colors;
   for (int i = 0; i < colorCount; ++i) colors.add(colorList[static_cast<size_t>(i)]);
   out.add("colorList", colors);

@@ -165,7 +165,6 @@ class GameMain : public eng::Layer,
   // The scroll fields as the scrolling rules take them, and back.
   ScrollState scrollState() const;
   void keepScroll(const ScrollState& s);
-  float riseStep = 0, riseTotal = 0;  // the running rise: step per tick and its total
   // ---- end of special bubbles, scrolling and the dead line
 
   // ---- the board: model and sprites, cell for cell
@@ -181,7 +180,7 @@ class GameMain : public eng::Layer,
 
   // ---- the run: states, clock, scoring, head-up display
   // (GameMainRun.cpp, GameMainScore.cpp, GameMainHud.cpp). The run's numbers
-  // live in `run`; the fields of the same names below refer into it.
+  // live in `run`, read from outside through runModel().
   void restart();
   void startGame();
   void readyGoAnim(float delaySeconds);
@@ -240,48 +239,70 @@ class GameMain : public eng::Layer,
   // The run's part of the dump: counters, outcome and what is stored for the level.
   void dumpRun(eng::JsonObject& out) const;
 
+  static constexpr int kTagAimLine = 1400;
+  static constexpr const char* kCountUpTimer = "addScoreAnim";
+  static constexpr const char* kSpringTimer = "randSpring";
+
+  // The run, read-only (the host side of the concern classes, dialogs and tests).
+  const RunModel& runModel() const override { return run; }
+  eng::Node& itemLayer() override { return *this; }
+  const PetsInPlay& petsInPlay() const { return pets; }
+  const BossFight& bossFight() const { return boss; }
+  const ItemBar& itemBar() const { return items; }
+  const Tutorial& tutorial() const { return tutor; }
+
+  // ---- the hosts' side (GameMainHosts.cpp): what the boss, pets and items ask
+  eng::Node& bossLayer() override { return *this; }
+  int throwColor() override { return getBasicColor(); }
+  void addThrownBubble(RowCol cell, int color) override;
+  bool beginPetCheck() override;
+  void endPetCheck() override;
+  eng::Node& petLayer() override { return *this; }
+  eng::Vec2 cellPosition(RowCol cell) const override { return positionOfCell(cell); }
+  int basicColor() override { return getBasicColor(); }
+  void showAimLine() override;
+  void hideAimLine() override { hideLine(); }
+  void riseBoard() override;
+  bool handOverBubble(eng::Node* carrier, int kind, int color, std::function<void(bool loaded)> done) override;
+  void removeWithPet(const std::vector<RowCol>& cells, bool praise) override;
+  bool beginFireball() override;
+  eng::Vec2 launcherPosition() const override { return launcherPoint; }
+  void showBlocked() override;
+  bool fireShot() override;
+  eng::Node* launcherBubble() override { return currentBubble; }
+  void landFireball(eng::Vec2 at) override;
+  // A pet's bubble or the fireball is on its way into the launcher: until it
+  // arrives the launcher is between two bubbles, so nothing is fired or swapped.
+  bool handingOver() const { return handOver != nullptr; }
+  // Removal by a pet: the bubble pops without points (a five mark still gives its time).
+  void removeWihtPet(Bubble* b);
+
+ private:
+  // The tests' way into the scene's state (tests/unit/play/PlayFixture.h).
+  friend class PlayInside;
+
+  // The run's numbers and states (ScoreRules keeps them).
   RunModel run;
   // What gameOver recorded for the result dialog: -1 while the run goes on,
   // else the final gameState (0 won, 1 failed).
   int outcome = -1;
   eng::CharMapLabel* targetNumber = nullptr;
   eng::BitmapLabel* limitLabel = nullptr;
-  static constexpr const char* kCountUpTimer = "addScoreAnim";
-  static constexpr const char* kSpringTimer = "randSpring";
-  // ---- end of the run block
 
-  // ---- run state (public for the dialogs and tests that read the run)
-  int& gameState = run.gameState;
-  int& score = run.score;
-  int& pendingScore = run.pendingScore;
-  int& scoreSteps = run.scoreSteps;
-  int& scoreTarget = run.scoreTarget;
-  int& comboCount = run.comboCount;
+  // The shot and the board beside the run's numbers.
   int clearCount = 0;
-  float& clearCounter = run.clearCounter;
   float clearTotal = 0;
-  float& fallCounter = run.fallCounter;
   float fallTotal = 0;
-  int& doubleCount = run.doubleCount;
-  int& trebleCount = run.trebleCount;
   int touchedSign = -1;
-  float& removedCount = run.removedCount;
-  int& bubblesInPlay = run.bubblesInPlay;
   int topRow = 0;
   int rowMax = 0;
-  int& limitType = run.limitType;
-  int& limitLeft = run.limitLeft;
-  int& targetNeed = run.targetNeed;
-  int& basicScore = run.basicScore;
-  float& targetRatio = run.targetRatio;
   float keyRow = 0, keyCol = 0;
-  int& coinCount = run.coinCount;
-  bool& limitRewardOn = run.limitRewardOn;
   bool aimLineOn = false;
   bool touchable = true;
   float endFallTime = 0;
   eng::Vec2 explosionCentre;
 
+  float riseStep = 0, riseTotal = 0;  // the running rise: step per tick and its total
   Bubble* currentBubble = nullptr;
   Bubble* nextBubble = nullptr;
   eng::Vec2 shotDirection{0, 1};
@@ -321,43 +342,6 @@ class GameMain : public eng::Layer,
   eng::CharMapLabel* coinLabel = nullptr;
   eng::Node* keyCaption = nullptr;
 
-  static constexpr int kTagAimLine = 1400;
-
-  // The run, read-only (the host side of the concern classes, dialogs and tests).
-  const RunModel& runModel() const override { return run; }
-  eng::Node& itemLayer() override { return *this; }
-  const PetsInPlay& petsInPlay() const { return pets; }
-  const BossFight& bossFight() const { return boss; }
-  const ItemBar& itemBar() const { return items; }
-  const Tutorial& tutorial() const { return tutor; }
-
-  // ---- the hosts' side (GameMainHosts.cpp): what the boss, pets and items ask
-  eng::Node& bossLayer() override { return *this; }
-  int throwColor() override { return getBasicColor(); }
-  void addThrownBubble(RowCol cell, int color) override;
-  bool beginPetCheck() override;
-  void endPetCheck() override;
-  eng::Node& petLayer() override { return *this; }
-  eng::Vec2 cellPosition(RowCol cell) const override { return positionOfCell(cell); }
-  int basicColor() override { return getBasicColor(); }
-  void showAimLine() override;
-  void hideAimLine() override { hideLine(); }
-  void riseBoard() override;
-  bool handOverBubble(eng::Node* carrier, int kind, int color, std::function<void(bool loaded)> done) override;
-  void removeWithPet(const std::vector<RowCol>& cells, bool praise) override;
-  bool beginFireball() override;
-  eng::Vec2 launcherPosition() const override { return launcherPoint; }
-  void showBlocked() override;
-  bool fireShot() override;
-  eng::Node* launcherBubble() override { return currentBubble; }
-  void landFireball(eng::Vec2 at) override;
-  // A pet's bubble or the fireball is on its way into the launcher: until it
-  // arrives the launcher is between two bubbles, so nothing is fired or swapped.
-  bool handingOver() const { return handOver != nullptr; }
-  // Removal by a pet: the bubble pops without points (a five mark still gives its time).
-  void removeWihtPet(Bubble* b);
-
- private:
   void landShot();
   // A shot reached the boss: it bursts there and the boss takes the hit.
   void hitBoss();

@@ -44,7 +44,7 @@ void GameMain::randShock() {
 }
 
 void GameMain::explosionAnim(eng::Vec2 at) {
-  if (gameState == GameState::Fireball) {
+  if (run.gameState == GameState::Fireball) {
     dropForType(DropMode::Creep);
     playSound(AUDIOS_FIRE_EXPLODE);
   } else {

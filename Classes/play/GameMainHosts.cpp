@@ -17,7 +17,7 @@ constexpr int kPetBurstZ = 4;
 
 void GameMain::addThrownBubble(RowCol cell, int color) {
   placeBubble(Bubble::create({BubbleKind::Plain, color}), cell, 2);
-  bubblesInPlay += 1;
+  run.bubblesInPlay += 1;
 }
 
 void GameMain::hitBoss() {
@@ -35,8 +35,8 @@ void GameMain::hitBoss() {
   checkRowsInView();
   checkTimerAndVirus();
   pets.checkPets();
-  if (gameState > GameState::Failed) readyToShot();
-  removedCount += 1;
+  if (run.gameState > GameState::Failed) readyToShot();
+  run.removedCount += 1;
   boss.takeHit();
 }
 
@@ -85,7 +85,7 @@ void GameMain::removeWithPet(const std::vector<RowCol>& cells, bool praise) {
   }
   const std::vector<RowCol> fall = getFallList();
   fallBubbles(fall, true);
-  removedCount += static_cast<float>(fall.size());
+  run.removedCount += static_cast<float>(fall.size());
   checkLevel();
   if (praise) checkCountForOnce(static_cast<int>(out.removals.size() + fall.size()));
   checkScore();
@@ -95,7 +95,7 @@ void GameMain::removeWithPet(const std::vector<RowCol>& cells, bool praise) {
 // ---- the launcher taking a bubble from a pet or the item bar -----------------------------
 
 bool GameMain::handOverBubble(eng::Node* carrier, int kind, int color, std::function<void(bool loaded)> done) {
-  if (!carrier || !currentBubble || handingOver() || gameState <= GameState::Failed) return false;
+  if (!carrier || !currentBubble || handingOver() || run.gameState <= GameState::Failed) return false;
   launcher->runAction(eng::rotateTo(0.1f, 0));
   currentBubble->stopAnim();
   currentBubble->runAction(eng::spawn(eng::jumpTo(0.15f, waitingPoint, 40 * SCALE_FACTOR, 1), eng::scaleTo(0.15f, 0.8f)));
@@ -109,7 +109,7 @@ bool GameMain::handOverBubble(eng::Node* carrier, int kind, int color, std::func
                                      std::function<void(bool)> finish = std::move(handOverDone);
                                      handOver = nullptr;
                                      handOverDone = nullptr;
-                                     const bool loading = gameState > GameState::Failed;
+                                     const bool loading = run.gameState > GameState::Failed;
                                      if (loading) {
                                        nextBubble = currentBubble;
                                        currentBubble = Bubble::create({kind, color});

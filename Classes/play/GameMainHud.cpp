@@ -42,8 +42,8 @@ eng::ActionPtr intoPlace(eng::Vec2 end, eng::ActionPtr then) {
 
 void GameMain::initTxt() {
   levelLabel = bannerLabel(banner, 110, Helper::integerToString(getDataManager()->getLevel()));
-  coinLabel = bannerLabel(banner, 210, Helper::integerToString(coinCount));
-  scoreLabel = bannerLabel(banner, 542, Helper::getScore(score));
+  coinLabel = bannerLabel(banner, 210, Helper::integerToString(run.coinCount));
+  scoreLabel = bannerLabel(banner, 542, Helper::getScore(run.score));
   items.initTxt();
 }
 
@@ -57,7 +57,7 @@ void GameMain::showLimit(int left) {
 }
 
 void GameMain::showTarget() {
-  const bool scoreTarget = targetNeed > 0;
+  const bool scoreGoal = run.targetNeed > 0;
   const bool limited = ScoreRules::hasLimit(run);
   const float s = SCALE_FACTOR;
   const float x = static_cast<float>(OFFSET_X);
@@ -71,7 +71,7 @@ void GameMain::showTarget() {
     limitLabel->stopAllActions();
     limitLabel->setVisible(false);
   }
-  if (!scoreTarget && !limited) return;
+  if (!scoreGoal && !limited) return;
 
   if (eng::Sprite* panel = eng::Sprite::create(COMMON_TIPS_PANEL)) {
     panel->setPosition(designPoint(320, 510));
@@ -82,7 +82,7 @@ void GameMain::showTarget() {
                                    eng::scaleTo(0.25f, 0.0f, 1.0f), eng::removeSelf()));
   }
 
-  if (scoreTarget) {
+  if (scoreGoal) {
     eng::Vec2 captionAt = designPoint(300, 530);
     eng::Vec2 numberAt = designPoint(370, 530);
     if (!limited) captionAt.y = numberAt.y = 510 * s + y;
@@ -104,7 +104,7 @@ void GameMain::showTarget() {
       targetNumber->setAnchorPoint({0.5f, 0.5f});
       addChild(targetNumber, 14);
     }
-    targetNumber->setString(Helper::integerToString(targetNeed));
+    targetNumber->setString(Helper::integerToString(run.targetNeed));
     targetNumber->setVisible(true);
     targetNumber->setPosition(numberAt);
     targetNumber->setScale(0.276f * s);
@@ -117,9 +117,9 @@ void GameMain::showTarget() {
     if (curLanguage == 2) captionX = 350 * s + x, counterX = 410 * s + x;
     if (curLanguage == 3) captionX = 340 * s + x, counterX = 400 * s + x;
     if (curLanguage == 4) captionX = 400 * s + x, counterX = 460 * s + x, captionScale = 0.9f * s;
-    const float rowY = scoreTarget ? 490 * s + y : 510 * s + y;
+    const float rowY = scoreGoal ? 490 * s + y : 510 * s + y;
     const eng::Vec2 end{limitPoint.x + 14 * s, limitPoint.y - 2 * s};
-    const char* textId = limitType == LimitType::Time ? "gm.time_limit" : "gm.bubble_limit";
+    const char* textId = run.limitType == LimitType::Time ? "gm.time_limit" : "gm.bubble_limit";
     auto* caption = eng::BitmapLabel::create(textFor(textId, curLanguage), FONT_INFO);
     caption->setAnchorPoint({1.0f, 0.5f});
     caption->setPosition(captionX, rowY);
@@ -132,7 +132,7 @@ void GameMain::showTarget() {
       limitLabel->setAnchorPoint({0.5f, 0.5f});
       addChild(limitLabel, 14);
     }
-    limitLabel->setString(Helper::integerToString(limitLeft));
+    limitLabel->setString(Helper::integerToString(run.limitLeft));
     limitLabel->setVisible(true);
     limitLabel->setPosition(counterX, rowY);
     limitLabel->setScale(1.08f * s);
@@ -153,7 +153,7 @@ void GameMain::showTxt(const std::string& image, bool stay) {
 
 void GameMain::showExtra() {
   // The random 1 or 2 only matters on a time-limited score level.
-  const int oneOrTwo = limitType == LimitType::Time && targetNeed > 0 ? Helper::getRandomNumber(1, 2) : 1;
+  const int oneOrTwo = run.limitType == LimitType::Time && run.targetNeed > 0 ? Helper::getRandomNumber(1, 2) : 1;
   const int mark = ScoreRules::showExtraMark(run, oneOrTwo);
   if (mark == ExtraMark::None) return;
   std::vector<int> rows;
@@ -190,7 +190,7 @@ void GameMain::addRiseBubble() {
 }
 
 void GameMain::randSpring() {
-  for (int i = 0; i < bubblesInPlay / 10; ++i) {
+  for (int i = 0; i < run.bubblesInPlay / 10; ++i) {
     const int row = Helper::getRandomNumber(0, BOARD_ROWS);
     const int col = Helper::getRandomNumber(0, BOARD_COLS);
     Bubble* b = bubbleAt({row, col});

@@ -91,14 +91,14 @@ void GameMain::readyToShot() {
   nextBubble->runAction(eng::sequence(eng::delay(0.1f), eng::scaleTo(0.15f, 0.8f),
                                       eng::callFunc([this] { setAllTouchable(); })));
   items.fireballReady();
-  gameState = GameState::Ready;
-  doubleCount = trebleCount = 0;
-  if (limitType == 2) countDown();
+  run.gameState = GameState::Ready;
+  run.doubleCount = run.trebleCount = 0;
+  if (run.limitType == 2) countDown();
 }
 
 void GameMain::readyToDrop() {
   dropForType(0);
-  if (limitType == 2) limitLeft += 1;
+  if (run.limitType == 2) run.limitLeft += 1;
   readyToShot();
 }
 

@@ -19,7 +19,7 @@ void GameMain::matchBubbles(Bubble* shot) {
   allUnlink();
   const std::vector<RowCol> list = getClearList(shot);
   if (list.size() > 2 && dropMode == 0) riseUpForType(2);
-  removedCount += static_cast<float>(list.size());
+  run.removedCount += static_cast<float>(list.size());
   checkLevel();
   clearUpBubbles(list);
 }
@@ -84,7 +84,7 @@ void GameMain::showScoreNumber(eng::Vec2 at, int points, float scale, float wait
 void GameMain::removeBubbleAnim(Bubble* b, bool isMatch) {
   const int kind = b->getBubbleType();
   const ScoreRules::RemovalScore r = ScoreRules::scoreRemoval(run, kind, b->getExtra(), isMatch, clearTotal);
-  if (r.timeAdded) showLimit(limitLeft);
+  if (r.timeAdded) showLimit(run.limitLeft);
   const int points = r.points;
   float wait = r.delay;
   float fade = isMatch ? 0.25f : 0.05f;
@@ -124,7 +124,7 @@ void GameMain::fallBubbles(const std::vector<RowCol>& list, bool scored) {
     Bubble* b = bubbleAt(rc);
     if (!b) continue;
     b->stopAnim();
-    if (gameState == GameState::Failed) {
+    if (run.gameState == GameState::Failed) {
       fallFullScreenAnim(b);
     } else if (isFragile(b->getBubbleType())) {
       if (b->getBubbleColor() != FragileVariant::Air) getRewardAnim(b->getBubbleColor(), b->getPosition());
@@ -134,7 +134,7 @@ void GameMain::fallBubbles(const std::vector<RowCol>& list, bool scored) {
     }
     takeBubble(rc);
   }
-  if (gameState == GameState::Failed) scheduleOnce("gameOver", endFallTime, [this](float) { gameOver(); });
+  if (run.gameState == GameState::Failed) scheduleOnce("gameOver", endFallTime, [this](float) { gameOver(); });
 }
 
 void GameMain::fallBubbleAnim(Bubble* b, bool scored) {

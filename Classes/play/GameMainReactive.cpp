@@ -52,7 +52,7 @@ void GameMain::showSplit(const BoardRules::SplitOutcome& split) {
     const eng::Vec2 p = b->getPosition();
     b->setScale(0);
     addChild(b, 2);
-    ++bubblesInPlay;
+    ++run.bubblesInPlay;
     b->runAction(eng::sequence(eng::spawn(eng::moveTo(0.25f, (centre + p) * 0.5f), eng::scaleTo(0.25f, 0.2f)),
                                eng::spawn(eng::moveTo(0.25f, p), eng::scaleTo(0.25f, 1.0f))));
   }
@@ -89,7 +89,7 @@ void GameMain::addBubbleFromMatrix(Bubble* nest) {
     const eng::Vec2 p = b->getPosition();
     b->setScale(0);
     addChild(b, 2);
-    ++bubblesInPlay;
+    ++run.bubblesInPlay;
     b->runAction(eng::sequence(eng::spawn(eng::moveTo(0.15f, (centre + p) * 0.5f), eng::scaleTo(0.15f, 0.2f)),
                                eng::spawn(eng::moveTo(0.15f, p), eng::scaleTo(0.15f, 1.0f))));
   }
@@ -102,7 +102,7 @@ void GameMain::addBubbleFromMatrix(Bubble* nest) {
 
 void GameMain::checkTimerAndVirus() {
   const ReactiveRules::TimerVirusOutcome o = ReactiveRules::checkTimerAndVirus(
-      board, gameState, comboCount, [](int n) { return Helper::getRandomNumber(0, n); });
+      board, run.gameState, run.comboCount, [](int n) { return Helper::getRandomNumber(0, n); });
   for (const ReactiveRules::TimerCount& t : o.counted) {
     if (Bubble* b = bubbleAt(t.cell)) b->showTxt(t.time);
   }
@@ -139,7 +139,7 @@ void GameMain::timerBurst(Bubble* timer) {
       eng::fadeOut(0.5f), eng::callFunc([this, timer] {
         removeBubble(timer);
         // A run that ended meanwhile (the key, another loss) is left alone.
-        if (gameState == GameState::Won || gameState == GameState::Failed) return;
+        if (run.gameState == GameState::Won || run.gameState == GameState::Failed) return;
         hitTheDead();
         showFail();
       })));
@@ -160,19 +160,19 @@ void GameMain::removeAirAnim(Bubble* b, bool inPlay) {
   removeBubble(b);
   // A coin or box that faded away by itself is still on the board.
   if (inPlay || bubbleAt(rc) != b) return;
-  removedCount += 1;
-  fallCounter = 0;
+  run.removedCount += 1;
+  run.fallCounter = 0;
   const ReactiveRules::FadedAway f = ReactiveRules::removeFadedBubble(board, rc);
   detachBubble(rc);
   fallBubbles(f.falls, false);
-  removedCount += static_cast<float>(f.falls.size());
+  run.removedCount += static_cast<float>(f.falls.size());
   checkLevel();
 }
 
 // ---- the key -------------------------------------------------------------------
 
 void GameMain::hitTheKey() {
-  if (gameState == GameState::Won || gameState == GameState::Failed) return;
+  if (run.gameState == GameState::Won || run.gameState == GameState::Failed) return;
   setUntouchable();
   deadLine->setOpacity(255);
   deadLineWarning = false;
@@ -180,14 +180,14 @@ void GameMain::hitTheKey() {
   unscheduleUpdate();
   const std::vector<RowCol> all = ReactiveRules::hitTheKey(board);
   fallBubbles(all, true);
-  removedCount += static_cast<float>(all.size());
+  run.removedCount += static_cast<float>(all.size());
   keyWon();
 }
 
 // ---- signs -----------------------------------------------------------------------
 
 void GameMain::checkMark() {
-  switch (ReactiveRules::checkMark(touchedSign, clearCount, gameState)) {
+  switch (ReactiveRules::checkMark(touchedSign, clearCount, run.gameState)) {
     case ReactiveRules::MarkAction::None:
       break;
     case ReactiveRules::MarkAction::Rise:

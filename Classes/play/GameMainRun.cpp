@@ -121,7 +121,7 @@ void GameMain::hitTheDead() {
 }
 
 void GameMain::showFail() {
-  if (gameState != GameState::Failed) return;
+  if (run.gameState != GameState::Failed) return;
   playSound(AUDIOS_TIMEUP);
   showTxt(TXT_FAIL, true);
 }
@@ -129,8 +129,8 @@ void GameMain::showFail() {
 void GameMain::gameOver() {
   eng::Audio::instance().stopAllEffects();
   // The result dialog reads the outcome from here.
-  outcome = gameState;
-  eng::log("GameMain: level %d %s, score %d", run.level, outcome == GameState::Won ? "won" : "failed", score);
+  outcome = run.gameState;
+  eng::log("GameMain: level %d %s, score %d", run.level, outcome == GameState::Won ? "won" : "failed", run.score);
   showResultStandIn();
 }
 
@@ -163,7 +163,7 @@ void GameMain::resume() {
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->resume();
   if (currentBubble) currentBubble->startAnim();
   // The back key comes back to the run (a dialog holding it has gone by now).
-  if (keyListener && gameState > GameState::Failed) keyListener->setEnabled(true);
+  if (keyListener && run.gameState > GameState::Failed) keyListener->setEnabled(true);
   updateTxt();
 }
 
@@ -245,7 +245,7 @@ void GameMain::nextLevel() {
 void GameMain::dumpRun(eng::JsonObject& out) const {
   const DataManager* dm = getDataManager();
   eng::JsonValue verdict = outcome < 0 ? eng::JsonValue(nullptr) : outcome == GameState::Won ? "won" : "failed";
-  out.add("coinCount", coinCount)
+  out.add("coinCount", run.coinCount)
       .add("waveCount", items.waveCount())
       .add("fireCount", items.fireCount())
       .add("currProgress", currProgress)

@@ -61,7 +61,7 @@ eng::CharMapLabel* scoreDigits(const std::string& text) {
 void GameMain::addRate(const BoardCell& bubble) { ScoreRules::addRate(run, bubble.kind, bubble.extra); }
 
 void GameMain::addTime(const Bubble* b) {
-  if (ScoreRules::addTime(run, b->getBubbleType(), b->getExtra())) showLimit(limitLeft);
+  if (ScoreRules::addTime(run, b->getBubbleType(), b->getExtra())) showLimit(run.limitLeft);
 }
 
 void GameMain::checkScore() {
@@ -77,7 +77,7 @@ void GameMain::addScoreAnim() {
   if (s.finished) {
     unschedule(kCountUpTimer);
     // A score target's progress is the score, which only now has all of the shot's points.
-    if (targetNeed > 0) checkLevel();
+    if (run.targetNeed > 0) checkLevel();
   }
   if (s.storeScore) RunStore::storeScore(run);
   if (s.targetDone) targetDone();
@@ -167,7 +167,7 @@ void GameMain::addCoinAnim(eng::Node*, int coins) {
 
 void GameMain::updateCoin() {
   RunStore::updateCoin(run);
-  if (coinLabel) coinLabel->setString(Helper::integerToString(coinCount));
+  if (coinLabel) coinLabel->setString(Helper::integerToString(run.coinCount));
 }
 
 // ---- the wins ------------------------------------------------------------------------

@@ -111,7 +111,7 @@ void GameMain::dropBubbles() {
 
 void GameMain::checkRowsInView() {
   const ScrollRules::RowCheck r =
-      ScrollRules::checkRowsInView(sceneGeometry(), board, gameState, [this](RowCol rc) { return positionOfCell(rc); });
+      ScrollRules::checkRowsInView(sceneGeometry(), board, run.gameState, [this](RowCol rc) { return positionOfCell(rc); });
   rowMax = r.rowMax;
   colorList = r.colorList;
   colorCount = r.colorCount;

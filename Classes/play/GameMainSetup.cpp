@@ -16,23 +16,23 @@ constexpr int kRowsAtStart = 40;
 }  // namespace
 
 void GameMain::resetData() {
-  comboCount = 0;
-  score = 0;
-  scoreTarget = 0;
-  pendingScore = 0;
+  run.comboCount = 0;
+  run.score = 0;
+  run.scoreTarget = 0;
+  run.pendingScore = 0;
   openingRisen = bigRisen = smallRisen = 0;
   dropRemaining = 0;
   dropMode = 0;
   rowMax = 0;
   topRow = 0;
-  fallCounter = fallTotal = clearCounter = clearTotal = 0;
+  run.fallCounter = fallTotal = run.clearCounter = clearTotal = 0;
   clearCount = 0;
   fRise = 0;
-  removedCount = 0;
-  bubblesInPlay = 0;
+  run.removedCount = 0;
+  run.bubblesInPlay = 0;
   aimLineOn = false;
   deadLineWarning = false;
-  limitRewardOn = false;
+  run.limitRewardOn = false;
   dropStep = ScrollRules::startingDropStep(sceneGeometry());
   touchedSign = -1;
   bIsPause = false;
@@ -67,13 +67,13 @@ void GameMain::initLevel() {
   board.topRow = topRow;
   board.rowMax = rowMax;
 
-  limitType = level->getLimitType();
-  limitLeft = getDataManager()->getTargetLimit(level->getTargetLimit());
-  targetNeed = level->getTargetNeed();
-  basicScore = level->getBasicScore();
+  run.limitType = level->getLimitType();
+  run.limitLeft = getDataManager()->getTargetLimit(level->getTargetLimit());
+  run.targetNeed = level->getTargetNeed();
+  run.basicScore = level->getBasicScore();
 
   const float s = SCALE_FACTOR;
-  if (targetNeed <= 0) {
+  if (run.targetNeed <= 0) {
     if (!keyCaption) {
       auto* label = eng::BitmapLabel::create(textFor("gm.hit_the_key", curLanguage), FONT_INFO);
       label->setPosition(320 * s + static_cast<float>(OFFSET_X), static_cast<float>(winSize_Height) - 155 * s);
@@ -87,11 +87,11 @@ void GameMain::initLevel() {
   } else {
     if (keyCaption) keyCaption->setVisible(false);
     targetCaption->setTexture(GAMEMAIN_TXT_SCORE);
-    if (basicScore != 0) targetRatio = static_cast<float>(targetNeed) / static_cast<float>(basicScore);
+    if (run.basicScore != 0) run.targetRatio = static_cast<float>(run.targetNeed) / static_cast<float>(run.basicScore);
   }
 
-  limitIcon->setVisible(limitType != 0);
-  if (limitType != 0) limitIcon->setTexture(limitType == 1 ? GAMEMAIN_LIMIT_TIME : GAMEMAIN_LIMIT_BUBBLE);
+  limitIcon->setVisible(run.limitType != 0);
+  if (run.limitType != 0) limitIcon->setTexture(run.limitType == 1 ? GAMEMAIN_LIMIT_TIME : GAMEMAIN_LIMIT_BUBBLE);
 
   showTarget();
 
@@ -119,7 +119,7 @@ void GameMain::initLevelForRow(int i) {
     if (kind == BubbleKind::Timer) z = 3;
     if (kind == BubbleKind::Device) z = 1;
     placeBubble(b, {i, c}, z);
-    ++bubblesInPlay;
+    ++run.bubblesInPlay;
     if ((kind == BubbleKind::Laser && variant == LaserVariant::Rotating) || kind == BubbleKind::Device)
       b->startAnim();
     if (isKey(kind, variant)) {

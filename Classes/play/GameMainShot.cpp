@@ -17,7 +17,7 @@ bool inAimRange(float angle) { return angle >= -kAimLimit && angle <= kAimLimit;
 }  // namespace
 
 bool GameMain::onTouchBegan(eng::Vec2 p) {
-  if (aimArea.contains(p) && gameState == GameState::Ready) {
+  if (aimArea.contains(p) && run.gameState == GameState::Ready) {
     const float angle = BoardRules::directionAngle(p - launcherPoint);
     if (inAimRange(angle)) {
       launcher->setRotation(angle);
@@ -28,7 +28,7 @@ bool GameMain::onTouchBegan(eng::Vec2 p) {
 }
 
 void GameMain::onTouchMoved(eng::Vec2 p) {
-  if (!aimArea.contains(p) || gameState != GameState::Ready) return;
+  if (!aimArea.contains(p) || run.gameState != GameState::Ready) return;
   const float angle = BoardRules::directionAngle(p - launcherPoint);
   if (inAimRange(angle)) {
     launcher->setRotation(angle);
@@ -42,12 +42,12 @@ void GameMain::onTouchEnded(eng::Vec2 p) {
   // launcher is between two bubbles: nothing is fired or swapped.
   if (handingOver()) return;
   if (aimArea.contains(p)) {
-    if (gameState == GameState::Fireball && currentBubble) {
+    if (run.gameState == GameState::Fireball && currentBubble) {
       lastTouchPoint = p;
       items.fireTarget(p);
       return;
     }
-    if (gameState == GameState::Ready && currentBubble) {
+    if (run.gameState == GameState::Ready && currentBubble) {
       const BoardRules::Aim aim = BoardRules::aimShot(sceneGeometry(), launcherPoint, p);
       launcher->setRotation(aim.angle);
       shotDirection = aim.direction;
@@ -55,7 +55,7 @@ void GameMain::onTouchEnded(eng::Vec2 p) {
       shotBubble();
     }
     lastTouchPoint = p;
-  } else if (swapArea.contains(p) && gameState == GameState::Ready) {
+  } else if (swapArea.contains(p) && run.gameState == GameState::Ready) {
     playSound(AUDIOS_CLICK);
     changeToWait();
   }
@@ -123,7 +123,7 @@ void GameMain::popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel) {
       removeBubbleAnim(b, false);
     }
   }
-  removedCount += 1;
+  run.removedCount += 1;
   checkLevel();
   if (steel) clearCount += 1;
   if (fragile && popped.bubble.color != FragileVariant::Air) getRewardAnim(popped.bubble.color, popped.pos);
@@ -142,7 +142,7 @@ void GameMain::update(float) {
   shot.dir = shotDirection;
   BoardRules::FlightContext ctx;
   ctx.bannerHeight = banner->getContentSize().height * banner->getScaleY();
-  ctx.fireballMode = gameState == GameState::Fireball;
+  ctx.fireballMode = run.gameState == GameState::Fireball;
   ctx.positionOf = [this](RowCol rc) { return positionOfCell(rc); };
   const std::optional<eng::Rect> bossBox = boss.box();
   if (bossBox) ctx.bossBox = &*bossBox;
@@ -179,7 +179,7 @@ void GameMain::update(float) {
     else playSound(AUDIOS_HIT_BUBBLE);
   }
   if (steel) {
-    removedCount += 1;
+    run.removedCount += 1;
     removeBubble(currentBubble);
     currentBubble = nullptr;
   } else {
@@ -210,7 +210,7 @@ void GameMain::landShot() {
   const std::vector<RowCol> fall = getFallList();
   const int k = static_cast<int>(fall.size());
   fallBubbles(fall, true);
-  removedCount += static_cast<float>(k);
+  run.removedCount += static_cast<float>(k);
   checkLevel();
   checkCountForOnce(k + clearCount);
   checkScore();
@@ -220,7 +220,7 @@ void GameMain::landShot() {
                             checkTimerAndVirus();
                             pets.checkPets();
                           })));
-  if (gameState > GameState::Failed) readyToShot();
+  if (run.gameState > GameState::Failed) readyToShot();
 }
 
 bool GameMain::adjustBubble(eng::Vec2 pos) {

@@ -89,6 +89,6 @@ void GameMain::showPauseStandIn() { PauseStandIn::openOver(this); }
 void GameMain::showResultStandIn() {
   const bool won = outcome == GameState::Won;
   // What the result dialog of a win pays and keeps: the stars' coins, the best score.
-  if (won) RunStore::storeWinReward(run.level, currStar, score);
+  if (won) RunStore::storeWinReward(run.level, currStar, run.score);
   ResultStandIn::openOver(this, won);
 }

@@ -56,22 +56,22 @@ TEST_F(SpecialSoak, RandomShotsOverEverySpecialKindKeepTheBoardConsistent) {
     for (int shot = 0; shot < 80; ++shot) {
       SCOPED_TRACE(testing::Message() << "shot " << shot);
       int wait = 0;
-      for (; wait < 900 && !(g->gameState == GameState::Ready && g->touchable && g->currentBubble); ++wait) {
+      for (; wait < 900 && !(g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble()); ++wait) {
         steps(1);
         ASSERT_EQ(g->boardProblems(false), "");
-        if (g->gameState == GameState::Won || g->gameState == GameState::Failed) break;
+        if (g->runModel().gameState == GameState::Won || g->runModel().gameState == GameState::Failed) break;
       }
-      if (g->gameState == GameState::Won || g->gameState == GameState::Failed) break;
+      if (g->runModel().gameState == GameState::Won || g->runModel().gameState == GameState::Failed) break;
       ASSERT_LT(wait, 900) << "the launcher never came back";
       const int kind = kShotKinds[rnd() % std::size(kShotKinds)];
       if (kind != BubbleKind::Plain) {
         const int color = 1 + static_cast<int>(rnd() % static_cast<unsigned>(run.colors));
         load(g, kind, color);
-        if (kind == BubbleKind::Dual) g->currentBubble->setExtra(color % run.colors + 1);
+        if (kind == BubbleKind::Dual) in(g).currentBubble()->setExtra(color % run.colors + 1);
       }
       const float angle = (static_cast<float>(rnd() % 1161) / 10.0f - 58.0f) * 3.14159265f / 180.0f;
-      tap(g->launcherPoint + eng::Vec2{200 * std::sin(angle), 200 * std::cos(angle)});
-      for (int f = 0; f < 120 && g->gameState == GameState::Flying; ++f) {
+      tap(in(g).launcherPoint() + eng::Vec2{200 * std::sin(angle), 200 * std::cos(angle)});
+      for (int f = 0; f < 120 && g->runModel().gameState == GameState::Flying; ++f) {
         steps(1);
         ASSERT_EQ(g->boardProblems(false), "");
       }

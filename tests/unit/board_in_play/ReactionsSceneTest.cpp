@@ -82,7 +82,7 @@ TEST_F(SpecialScene, ShotReactionsShowOnTheBoardAndInTheGrid) {
     load(g, c.shotKind, c.shotColor);
     tap(GetPosByRowAndCol(sceneGeometry(), c.aimAt.row, c.aimAt.col));
     steps(120);
-    EXPECT_EQ(g->gameState, c.state);
+    EXPECT_EQ(g->runModel().gameState, c.state);
     for (const CellIs& e : c.expect) {
       SCOPED_TRACE(testing::Message() << "cell " << e.cell.row << "," << e.cell.col);
       const BoardCell* cell = g->boardModel().at(e.cell);
@@ -121,12 +121,12 @@ TEST_F(SpecialScene, TimerAtOneEndsTheRunAfterTheNextLanding) {
   EXPECT_NE(dump.str().find("\"timers\":[[0,0,1]]"), std::string::npos);
   load(g, BubbleKind::Plain, BubbleColor::Red);
   tap(GetPosByRowAndCol(sceneGeometry(), 1, 4));
-  for (int i = 0; i < 60 && g->gameState == GameState::Flying; ++i) steps(1);
+  for (int i = 0; i < 60 && g->runModel().gameState == GameState::Flying; ++i) steps(1);
   steps(26);  // 0.4 s after the landing the timer counts to 0 and leaves the board
   EXPECT_TRUE(g->boardModel().at({0, 0})->empty());
-  EXPECT_NE(g->gameState, GameState::Failed);
+  EXPECT_NE(g->runModel().gameState, GameState::Failed);
   steps(50);  // its burst is over: the run is lost
-  EXPECT_EQ(g->gameState, GameState::Failed);
+  EXPECT_EQ(g->runModel().gameState, GameState::Failed);
   EXPECT_TRUE(g->boardModel().bubbles.empty());
   EXPECT_EQ(g->boardProblems(false), "");
 }
@@ -141,13 +141,13 @@ TEST_F(SpecialScene, CreepMovesBubblesTopBarAndRiseTogether) {
     writeLevel(c.level, "0,0,90000,2,1000", {kBlueRow, "0|3,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|3"});
     GameMain* g = play(c.level);
     untilReady(g);
-    ASSERT_EQ(g->dropMode, DropMode::Creep);
+    ASSERT_EQ(in(g).dropMode(), DropMode::Creep);
     const float rise = fRise;
-    const float bar = g->topBar->getPositionY();
+    const float bar = in(g).topBar()->getPositionY();
     const float bubble = g->bubbleAt({1, 8})->getPositionY();
     steps(40);
     EXPECT_NEAR(fRise - rise, -40 * c.step, 1e-3);
-    EXPECT_NEAR(g->topBar->getPositionY() - bar, -40 * c.step, 1e-3);
+    EXPECT_NEAR(in(g).topBar()->getPositionY() - bar, -40 * c.step, 1e-3);
     EXPECT_NEAR(g->bubbleAt({1, 8})->getPositionY() - bubble, -40 * c.step, 1e-3);
     EXPECT_EQ(g->boardProblems(true), "");
   }
@@ -161,27 +161,27 @@ TEST_F(SpecialScene, FallSignDropsTheBoardTwoDiametersThenTheCreepGoesOn) {
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Green);
   tap(GetPosByRowAndCol(sceneGeometry(), 6, 4));
-  float rise = fRise, bar = g->topBar->getPositionY();
-  while (g->gameState == GameState::Flying) {
+  float rise = fRise, bar = in(g).topBar()->getPositionY();
+  while (g->runModel().gameState == GameState::Flying) {
     rise = fRise;
-    bar = g->topBar->getPositionY();
+    bar = in(g).topBar()->getPositionY();
     steps(1);
   }
   ASSERT_TRUE(g->boardModel().at({5, 4})->empty());
-  EXPECT_EQ(g->dropMode, DropMode::Quick);
+  EXPECT_EQ(in(g).dropMode(), DropMode::Quick);
   // 25 ticks of a 25th, the first in the landing frame; at most one creep tick beside them.
   int ticks = 1;
-  for (; ticks < 40 && g->dropMode == DropMode::Quick; ++ticks) steps(1);
+  for (; ticks < 40 && in(g).dropMode() == DropMode::Quick; ++ticks) steps(1);
   EXPECT_EQ(ticks, 25);
   EXPECT_NEAR(fRise - rise, -4 * BUBBLE_RADIUS, 0.2f);
-  EXPECT_NEAR(g->topBar->getPositionY() - bar, fRise - rise, 1e-3);
+  EXPECT_NEAR(in(g).topBar()->getPositionY() - bar, fRise - rise, 1e-3);
   rise = fRise;
   steps(1);
   EXPECT_NEAR(fRise - rise, -0.165f, 1e-3);
   // The row check after the shot dealt from what is on the board: the wood wall counts as red.
   const std::array<int, 7> colors{BubbleColor::Red, BubbleColor::Blue, BubbleColor::Green, -1, -1, -1, -1};
-  EXPECT_EQ(g->colorList, colors);
-  EXPECT_EQ(g->colorCount, 3);
+  EXPECT_EQ(in(g).colorList(), colors);
+  EXPECT_EQ(in(g).colorCount(), 3);
   steps(30);
   EXPECT_EQ(g->boardProblems(true), "");
 }
@@ -193,21 +193,21 @@ TEST_F(SpecialScene, TallLevelLaysOutRowsAboveItsLowestBubbleAsItComesDown) {
   writeLevel(7, "0,0,90000,60,1000", rows);
   GameMain* g = play(7);
   untilReady(g);
-  EXPECT_EQ(g->topRow, 20);
+  EXPECT_EQ(in(g).topRow(), 20);
   EXPECT_EQ(g->boardModel().bubbles.size(), size_t{19 * BOARD_COLS});
   EXPECT_EQ(g->bubbleAt({19, 0}), nullptr);
 
   g->checkRowsInView();
-  EXPECT_EQ(g->rowMax, 38);
-  EXPECT_EQ(g->topRow, 18);
+  EXPECT_EQ(in(g).rowMax(), 38);
+  EXPECT_EQ(in(g).topRow(), 18);
   EXPECT_EQ(g->boardModel().bubbles.size(), size_t{21 * BOARD_COLS});
-  EXPECT_EQ(g->dropMode, DropMode::PullDown);
-  EXPECT_EQ(g->colorCount, 0);  // nothing low enough to deal from yet
+  EXPECT_EQ(in(g).dropMode(), DropMode::PullDown);
+  EXPECT_EQ(in(g).colorCount(), 0);  // nothing low enough to deal from yet
   EXPECT_EQ(g->boardProblems(true), "");
   steps(25);  // pulled down until the lowest row is five diameters below the top line
-  EXPECT_EQ(g->dropMode, DropMode::Creep);
+  EXPECT_EQ(in(g).dropMode(), DropMode::Creep);
   EXPECT_NEAR(g->bubbleAt({38, 5})->getPositionY(), 800 * SCALE_FACTOR - 10 * BUBBLE_RADIUS, 0.2f);
-  EXPECT_NEAR(g->topBar->getPositionY(), GetPosByRowAndCol(sceneGeometry(), 0, 4).y + BUBBLE_RADIUS, 1e-2);
+  EXPECT_NEAR(in(g).topBar()->getPositionY(), GetPosByRowAndCol(sceneGeometry(), 0, 4).y + BUBBLE_RADIUS, 1e-2);
   EXPECT_EQ(g->boardProblems(true), "");
 }
 
@@ -215,28 +215,28 @@ TEST_F(SpecialScene, DeadLineWarnsWithinFourRadiiAndLosesWithinOne) {
   writeLevel(2, "0,0,90000,6,1000", rowsOf(6, kBlueRow));
   GameMain* g = play(2);
   untilReady(g);
-  const float line = g->deadLinePoint.y;
-  ASSERT_FALSE(g->deadLineWarning);
+  const float line = in(g).deadLinePoint().y;
+  ASSERT_FALSE(in(g).deadLineWarning());
   float before = lowestY(g);
   bool warned = false;
-  for (int i = 0; i < 3000 && g->gameState != GameState::Failed; ++i) {
+  for (int i = 0; i < 3000 && g->runModel().gameState != GameState::Failed; ++i) {
     steps(1);
-    if (g->gameState == GameState::Failed) break;
+    if (g->runModel().gameState == GameState::Failed) break;
     const float now = lowestY(g);
-    if (g->deadLineWarning && !warned) {
+    if (in(g).deadLineWarning() && !warned) {
       warned = true;
       EXPECT_LT(now, line + 4 * BUBBLE_RADIUS);
       EXPECT_GT(before, line + 4 * BUBBLE_RADIUS - 1);
       steps(15);
-      EXPECT_LT(g->deadLine->getOpacity(), 255);  // blinking
+      EXPECT_LT(in(g).deadLine()->getOpacity(), 255);  // blinking
     }
     if (!warned) {
-      EXPECT_FALSE(g->deadLineWarning);
+      EXPECT_FALSE(in(g).deadLineWarning());
     }
     before = now;
   }
   EXPECT_TRUE(warned);
-  ASSERT_EQ(g->gameState, GameState::Failed);
+  ASSERT_EQ(g->runModel().gameState, GameState::Failed);
   EXPECT_LT(before, line + BUBBLE_RADIUS + 1);
   EXPECT_TRUE(g->boardModel().bubbles.empty());
 }
@@ -273,10 +273,10 @@ TEST_F(SpecialScene, CoinLeftAloneFadesAwayAndWhatHungFromItFallsUnscored) {
   steps(60 * 2);
   EXPECT_EQ(g->bubbleAt({0, 4}), nullptr);
   EXPECT_TRUE(g->boardModel().at({1, 4})->empty());
-  EXPECT_FLOAT_EQ(g->removedCount, 2);
+  EXPECT_FLOAT_EQ(g->runModel().removedCount, 2);
   steps(60);
-  EXPECT_EQ(g->score, 0);
-  EXPECT_EQ(g->pendingScore, 0);
+  EXPECT_EQ(g->runModel().score, 0);
+  EXPECT_EQ(g->runModel().pendingScore, 0);
   EXPECT_EQ(g->boardModel().bubbles.size(), size_t{1});
   EXPECT_EQ(g->boardProblems(true), "");
 }
@@ -286,7 +286,7 @@ TEST_F(SpecialScene, NestInTheFieldBreedsEveryEightSeconds) {
              {"0|0,0|0,0|0,0|0,5|1,0|0,0|0,0|0,0|0", "0|0,0|0,0|0,0|3,0|0,0|0,0|0,0|0,0|0"});
   GameMain* g = play(6);
   untilReady(g);
-  const int before = g->bubblesInPlay;
+  const int before = g->runModel().bubblesInPlay;
   steps(60 * 7);
   EXPECT_EQ(g->boardModel().bubbles.size(), size_t{2});
   steps(60 * 2);
@@ -296,12 +296,12 @@ TEST_F(SpecialScene, NestInTheFieldBreedsEveryEightSeconds) {
     ASSERT_NE(g->bubbleAt(rc), nullptr);
     EXPECT_EQ(g->boardModel().at(rc)->kind, BubbleKind::Plain);
   }
-  EXPECT_EQ(g->bubblesInPlay, before + 3);
+  EXPECT_EQ(g->runModel().bubblesInPlay, before + 3);
   EXPECT_EQ(g->boardProblems(true), "");
   // It grows again; with no room left the next round adds nothing.
   EXPECT_NE(g->bubbleAt({0, 4})->getChildByTag(Bubble::kTagMatrix), nullptr);
   steps(60 * 8);
-  EXPECT_EQ(g->bubblesInPlay, before + 3);
+  EXPECT_EQ(g->runModel().bubblesInPlay, before + 3);
   EXPECT_EQ(g->boardProblems(true), "");
 }
 
@@ -314,10 +314,10 @@ TEST_F(SpecialScene, MatchNudgesTheBoardUpOnlyWhileItCreeps) {
     load(g, BubbleKind::Plain, BubbleColor::Red);
     if (quickDrop) g->dropForType(DropMode::Quick);
     tap(GetPosByRowAndCol(sceneGeometry(), 1, 0));
-    for (int i = 0; i < 20 && g->gameState == GameState::Flying; ++i) steps(1);
-    ASSERT_EQ(g->clearCount, 3);
-    EXPECT_EQ(g->dropMode, quickDrop ? DropMode::Quick : DropMode::Creep);
-    EXPECT_EQ(g->riseMode, quickDrop ? RiseMode::Opening : RiseMode::Small);
+    for (int i = 0; i < 20 && g->runModel().gameState == GameState::Flying; ++i) steps(1);
+    ASSERT_EQ(in(g).clearCount(), 3);
+    EXPECT_EQ(in(g).dropMode(), quickDrop ? DropMode::Quick : DropMode::Creep);
+    EXPECT_EQ(in(g).riseMode(), quickDrop ? RiseMode::Opening : RiseMode::Small);
     const float rise = fRise;
     steps(1);
     EXPECT_EQ(fRise > rise, !quickDrop);

@@ -19,14 +19,14 @@ TEST_F(PlayDialogs, PauseHoldsTheRunAndATapLetsItGoOn) {
   EXPECT_TRUE(g->isPaused());
   EXPECT_EQ(dialogsOf(g), "[{\"name\":\"PauseStandIn\",\"state\":\"open\",\"shows\":{}}]");
   // A second pause (the button beneath) opens nothing more: the veil took the tap.
-  auto* pauseButton = dynamic_cast<eng::MenuItem*>(g->pauseMenu->getChildren().at(0));
+  auto* pauseButton = dynamic_cast<eng::MenuItem*>(in(g).pauseMenu()->getChildren().at(0));
   ASSERT_NE(pauseButton, nullptr);
   tap(pauseButton->convertToWorldSpace({pauseButton->getContentSize().width / 2,
                                         pauseButton->getContentSize().height / 2}));
   // That tap lifted the veil; nothing was shot.
   EXPECT_FALSE(bIsPause);
   EXPECT_FALSE(g->isPaused());
-  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
   steps(1);
   EXPECT_EQ(dialogsOf(g), "[]");
   // The back key is the run's again: it pauses.
@@ -40,15 +40,15 @@ TEST_F(PlayDialogs, ResultWaitsOverTheBoardThenGoesOn) {
   writeLevel(12, "0,0,500,1,400", {kBlueRow});
   GameMain* g = play(12);
   untilReady(g);
-  ASSERT_TRUE(ScoreRules::shotBubble(g->run, false));
-  g->pendingScore = 600;
+  ASSERT_TRUE(ScoreRules::shotBubble(in(g).run(), false));
+  in(g).run().pendingScore = 600;
   g->checkScore();
-  ScoreRules::readyToShot(g->run);
-  for (int i = 0; i < 400 && g->outcome == -1; ++i) steps(1);
-  ASSERT_EQ(g->outcome, GameState::Won);
+  ScoreRules::readyToShot(in(g).run());
+  for (int i = 0; i < 400 && in(g).outcome() == -1; ++i) steps(1);
+  ASSERT_EQ(in(g).outcome(), GameState::Won);
   EXPECT_EQ(dialogsOf(g), "[{\"name\":\"ResultStandIn\",\"state\":\"open\",\"shows\":{\"result\":\"won\"}}]");
   // The pause button beneath takes nothing while the result is up.
-  auto* pauseButton = dynamic_cast<eng::MenuItem*>(g->pauseMenu->getChildren().at(0));
+  auto* pauseButton = dynamic_cast<eng::MenuItem*>(in(g).pauseMenu()->getChildren().at(0));
   ASSERT_NE(pauseButton, nullptr);
   tap(pauseButton->convertToWorldSpace({pauseButton->getContentSize().width / 2,
                                         pauseButton->getContentSize().height / 2}));

@@ -60,24 +60,24 @@ TEST_F(PlayScene, LandingClearsGroupsAndDropsWhatHangsFromThem) {
     GameMain* g = play(6);
     untilReady(g);
     load(g, BubbleKind::Plain, BubbleColor::Red);
-    const int before = g->bubblesInPlay;
+    const int before = g->runModel().bubblesInPlay;
     tap(GetPosByRowAndCol(sceneGeometry(), c.aimAt.row, c.aimAt.col));
-    EXPECT_EQ(g->gameState, GameState::Flying);
-    EXPECT_FALSE(g->touchable);
+    EXPECT_EQ(g->runModel().gameState, GameState::Flying);
+    EXPECT_FALSE(in(g).touchable());
     steps(30);
-    EXPECT_EQ(g->bubblesInPlay, before + 1);
+    EXPECT_EQ(g->runModel().bubblesInPlay, before + 1);
     EXPECT_EQ(floatingNumbers(g), c.numbers);
-    EXPECT_FLOAT_EQ(g->removedCount, c.removed);
+    EXPECT_FLOAT_EQ(g->runModel().removedCount, c.removed);
     EXPECT_EQ(boardCount(g), c.left);
     int total = 0;
     for (const std::string& n : c.numbers) total += std::stoi(n);
-    EXPECT_EQ(g->pendingScore, total);
+    EXPECT_EQ(g->runModel().pendingScore, total);
     // Ready for the next shot, and the points counted in.
     steps(40);
-    EXPECT_EQ(g->gameState, GameState::Ready);
-    EXPECT_TRUE(g->touchable);
-    EXPECT_EQ(g->score, total);
-    EXPECT_EQ(g->comboCount, total > 0 ? 1 : 0);
+    EXPECT_EQ(g->runModel().gameState, GameState::Ready);
+    EXPECT_TRUE(in(g).touchable());
+    EXPECT_EQ(g->runModel().score, total);
+    EXPECT_EQ(g->runModel().comboCount, total > 0 ? 1 : 0);
     // Sprites and model agree cell for cell.
     for (RowCol rc : g->boardModel().bubbles) {
       const Bubble* b = g->bubbleAt(rc);
@@ -95,10 +95,10 @@ TEST_F(PlayScene, ShotStraightUpAnEmptyColumnLandsInRowZero) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Green);
-  tap(g->launcherPoint + eng::Vec2{0, 400});
-  EXPECT_EQ(g->launcher->getRotation(), 0.0f);
+  tap(in(g).launcherPoint() + eng::Vec2{0, 400});
+  EXPECT_EQ(in(g).launcher()->getRotation(), 0.0f);
   steps(40);
-  const RowCol cell = GetRowColByPos(sceneGeometry(), g->launcherPoint.x, GetPosByRowAndCol(sceneGeometry(), 0, 0).y);
+  const RowCol cell = GetRowColByPos(sceneGeometry(), in(g).launcherPoint().x, GetPosByRowAndCol(sceneGeometry(), 0, 0).y);
   EXPECT_EQ(cell.row, 0);
   ASSERT_NE(g->bubbleAt(cell), nullptr);
   EXPECT_EQ(g->bubbleAt(cell)->getBubbleColor(), BubbleColor::Green);
@@ -108,12 +108,12 @@ TEST_F(PlayScene, WideAimIsHeldAtSixtyDegrees) {
   writeLevel(6, "0,0,90000,1,1000", {kBlueRow});
   GameMain* g = play(6);
   untilReady(g);
-  const eng::Vec2 l = g->launcherPoint;
+  const eng::Vec2 l = in(g).launcherPoint();
   tap(l + eng::Vec2{230, 230 * 0.364f});  // 70 degrees right of straight up
-  EXPECT_FLOAT_EQ(g->launcher->getRotation(), 60.0f);
+  EXPECT_FLOAT_EQ(in(g).launcher()->getRotation(), 60.0f);
   const eng::Vec2 aim = designPoint(624, 261) - l;
-  EXPECT_NEAR(g->shotDirection.x, aim.x / aim.length(), 1e-5);
-  EXPECT_NEAR(g->shotDirection.y, aim.y / aim.length(), 1e-5);
+  EXPECT_NEAR(in(g).shotDirection().x, aim.x / aim.length(), 1e-5);
+  EXPECT_NEAR(in(g).shotDirection().y, aim.y / aim.length(), 1e-5);
 }
 
 TEST_F(PlayScene, AimLineFollowsTheFingerWhileSwitchedOn) {
@@ -121,21 +121,21 @@ TEST_F(PlayScene, AimLineFollowsTheFingerWhileSwitchedOn) {
   GameMain* g = play(6);
   untilReady(g);
   auto& input = eng::InputDispatcher::instance();
-  g->aimLineOn = true;
-  const eng::Vec2 finger = g->launcherPoint + eng::Vec2{-100, 300};
+  in(g).aimLineOn() = true;
+  const eng::Vec2 finger = in(g).launcherPoint() + eng::Vec2{-100, 300};
   input.touchBegan(finger);
   auto* line = dynamic_cast<eng::DrawNode*>(g->getChildByTag(GameMain::kTagAimLine));
   ASSERT_NE(line, nullptr);
-  const size_t dots = BoardRules::aimLinePoints(sceneGeometry(), g->boardModel(), g->launcherPoint, finger).size();
+  const size_t dots = BoardRules::aimLinePoints(sceneGeometry(), g->boardModel(), in(g).launcherPoint(), finger).size();
   EXPECT_GT(dots, 10u);
   EXPECT_FALSE(line->triangles().empty());
-  EXPECT_NEAR(g->launcher->getRotation(), BoardRules::directionAngle(finger - g->launcherPoint), 1e-4);
+  EXPECT_NEAR(in(g).launcher()->getRotation(), BoardRules::directionAngle(finger - in(g).launcherPoint()), 1e-4);
   // Switched off, the next move takes the line away; aiming below the limit turns nothing.
-  g->aimLineOn = false;
-  const float turned = g->launcher->getRotation();
-  input.touchMoved(g->launcherPoint + eng::Vec2{-230, 84});  // 70 degrees left
+  in(g).aimLineOn() = false;
+  const float turned = in(g).launcher()->getRotation();
+  input.touchMoved(in(g).launcherPoint() + eng::Vec2{-230, 84});  // 70 degrees left
   EXPECT_EQ(g->getChildByTag(GameMain::kTagAimLine), nullptr);
-  EXPECT_EQ(g->launcher->getRotation(), turned);
+  EXPECT_EQ(in(g).launcher()->getRotation(), turned);
   input.touchCancelled();
 }
 
@@ -150,7 +150,7 @@ TEST_F(PlayScene, ShotThatCutsEverythingLooseDropsTheBoard) {
   tap(GetPosByRowAndCol(sceneGeometry(), 1, 1));
   steps(30);
   EXPECT_EQ(boardCount(g), 0);
-  EXPECT_FLOAT_EQ(g->removedCount, 6);
+  EXPECT_FLOAT_EQ(g->runModel().removedCount, 6);
 }
 
 // Every cell of the model has its sprite, placed in it, and no sprite is left without a cell.
@@ -177,13 +177,13 @@ TEST_F(PlayScene, SteelGoesThroughAndIsRemovedItself) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Steel, 1);
-  tap(g->launcherPoint + eng::Vec2{0, 300});
+  tap(in(g).launcherPoint() + eng::Vec2{0, 300});
   steps(40);
-  EXPECT_EQ(g->gameState, GameState::Ready);
-  EXPECT_GT(g->clearCount, 2);
+  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
+  EXPECT_GT(in(g).clearCount(), 2);
   const int left = static_cast<int>(g->boardModel().bubbles.size());
   // What steel destroyed, the ball itself and what fell count as removed.
-  EXPECT_FLOAT_EQ(g->removedCount, static_cast<float>(27 - left + 1));
+  EXPECT_FLOAT_EQ(g->runModel().removedCount, static_cast<float>(27 - left + 1));
   for (RowCol rc : g->boardModel().bubbles) EXPECT_NE(g->boardModel().at(rc)->kind, BubbleKind::Steel);
   expectSpritesMatchModel(g);
   // Destroyed by steel: 100, 200, 300 ... by the order they were hit.
@@ -199,13 +199,13 @@ TEST_F(PlayScene, BlackHoleSwallowsTheShot) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Red);
-  const int before = g->bubblesInPlay;
+  const int before = g->runModel().bubblesInPlay;
   tap(GetPosByRowAndCol(sceneGeometry(), 0, 4) - eng::Vec2{0, 100});
   steps(30);
-  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
   EXPECT_EQ(g->boardModel().bubbles.size(), 9u);
-  EXPECT_EQ(g->bubblesInPlay, before + 1);
-  EXPECT_FLOAT_EQ(g->removedCount, 0);
+  EXPECT_EQ(g->runModel().bubblesInPlay, before + 1);
+  EXPECT_FLOAT_EQ(g->runModel().removedCount, 0);
   expectSpritesMatchModel(g);
 }
 
@@ -215,13 +215,13 @@ TEST_F(PlayScene, SplitAndDyeReactionsShowOnTheSprites) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Yellow);
-  const int before = g->bubblesInPlay;
+  const int before = g->runModel().bubblesInPlay;
   tap(GetPosByRowAndCol(sceneGeometry(), 1, 1));
   steps(40);
   expectSpritesMatchModel(g);
   const BoardModel& m = g->boardModel();
   ASSERT_EQ(m.at({0, 1})->kind, BubbleKind::Plain) << "the split bubble reacted";
-  const int made = g->bubblesInPlay - before - 1;
+  const int made = g->runModel().bubblesInPlay - before - 1;
   EXPECT_GT(made, 0);
   EXPECT_EQ(static_cast<int>(m.bubbles.size()), 5 + 1 + made);
 
@@ -247,7 +247,7 @@ TEST_F(PlayScene, CoinAndBoxPoppedOnTheWayPayIntoTheStore) {
   steps(90);
   EXPECT_FALSE(g->boardModel().occupied({1, 3}));
   EXPECT_FALSE(g->boardModel().occupied({2, 3}));
-  EXPECT_EQ(g->coinCount, coinsBefore + 4);
+  EXPECT_EQ(g->runModel().coinCount, coinsBefore + 4);
   EXPECT_EQ(getDataManager()->getCoin(), coinsBefore + 4);
 }
 
@@ -258,10 +258,10 @@ TEST_F(PlayScene, ShotIntoTheKeyWinsAndTheBoardFalls) {
   load(g, BubbleKind::Plain, BubbleColor::Red);
   tap(GetPosByRowAndCol(sceneGeometry(), 0, 4) - eng::Vec2{0, 200});
   steps(30);
-  EXPECT_EQ(g->gameState, GameState::Won);
+  EXPECT_EQ(g->runModel().gameState, GameState::Won);
   EXPECT_TRUE(g->boardModel().bubbles.empty());
   // The key and the bubbles that fell afterwards (the shot among them).
-  EXPECT_FLOAT_EQ(g->removedCount, 8);
+  EXPECT_FLOAT_EQ(g->runModel().removedCount, 8);
   EXPECT_FALSE(g->isUpdateScheduled());
 }
 

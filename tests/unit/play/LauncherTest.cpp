@@ -37,8 +37,8 @@ TEST(LauncherOdds, RollsByLevel) {
 TEST_F(PlayScene, DealsOnlyTheVisibleColours) {
   writeLevel(40, "0,0,2000,2,1000", rowsOf(2, kBlueRow));
   GameMain* g = play(40);
-  g->colorCount = 1;
-  g->colorList = {3, -1, -1, -1, -1, -1, -1};
+  in(g).colorCount() = 1;
+  in(g).colorList() = {3, -1, -1, -1, -1, -1, -1};
   for (int i = 0; i < 400; ++i) {
     const std::vector<int> dealt = g->getNextColor();
     ASSERT_GE(dealt.size(), 2u);
@@ -51,13 +51,13 @@ TEST_F(PlayScene, DealsOnlyTheVisibleColours) {
     }
   }
   // With nothing visible yet, every colour comes up.
-  g->colorCount = 0;
+  in(g).colorCount() = 0;
   std::set<int> seen;
   for (int i = 0; i < 400; ++i) seen.insert(g->getBasicColor());
   EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
   // Two visible colours: a dual bubble carries both.
-  g->colorCount = 2;
-  g->colorList = {2, 5, -1, -1, -1, -1, -1};
+  in(g).colorCount() = 2;
+  in(g).colorList() = {2, 5, -1, -1, -1, -1, -1};
   bool dual = false;
   for (int i = 0; i < 400; ++i) {
     const std::vector<int> dealt = g->getNextColor();
@@ -75,7 +75,7 @@ TEST_F(PlayScene, NoSteelWhileTheKeyIsOnScreen) {
   writeLevel(2, "0,0,0,2,1000", {kBlueRow, "0|2,0|2,0|2,0|2,8|4,0|2,0|2,0|2,0|2"});
   GameMain* g = play(2);
   untilReady(g);
-  ASSERT_EQ(g->topRow, 0);
+  ASSERT_EQ(in(g).topRow(), 0);
   for (int i = 0; i < 500; ++i) ASSERT_NE(g->getNextColor()[0], BubbleKind::Steel);
 
   // Without a key the key cell is (0, 0): left empty, steel comes again.
@@ -91,23 +91,23 @@ TEST_F(PlayScene, TwoSwapsGiveTheOrderBack) {
   writeLevel(6, "0,0,2000,2,1000", rowsOf(2, kBlueRow));
   GameMain* g = play(6);
   untilReady(g);
-  Bubble* launcherBubble = g->currentBubble;
-  Bubble* waiting = g->nextBubble;
+  Bubble* launcherBubble = in(g).currentBubble();
+  Bubble* waiting = in(g).nextBubble();
   ASSERT_NE(waiting, nullptr);
-  tap(g->swapArea.origin + eng::Vec2{g->swapArea.size.width / 2, g->swapArea.size.height / 2});
-  EXPECT_FALSE(g->touchable);  // off for the jump
+  tap(in(g).swapArea().origin + eng::Vec2{in(g).swapArea().size.width / 2, in(g).swapArea().size.height / 2});
+  EXPECT_FALSE(in(g).touchable());  // off for the jump
   steps(12);
-  EXPECT_TRUE(g->touchable);
-  EXPECT_EQ(g->currentBubble, waiting);
-  EXPECT_EQ(g->nextBubble, launcherBubble);
-  EXPECT_EQ(g->currentBubble->getPosition(), g->launcherPoint);
-  EXPECT_FLOAT_EQ(g->nextBubble->getScale(), 0.8f);
+  EXPECT_TRUE(in(g).touchable());
+  EXPECT_EQ(in(g).currentBubble(), waiting);
+  EXPECT_EQ(in(g).nextBubble(), launcherBubble);
+  EXPECT_EQ(in(g).currentBubble()->getPosition(), in(g).launcherPoint());
+  EXPECT_FLOAT_EQ(in(g).nextBubble()->getScale(), 0.8f);
 
-  tap(g->swapArea.origin + eng::Vec2{5, 5});
+  tap(in(g).swapArea().origin + eng::Vec2{5, 5});
   steps(12);
-  EXPECT_EQ(g->currentBubble, launcherBubble);
-  EXPECT_EQ(g->nextBubble, waiting);
-  EXPECT_EQ(g->nextBubble->getPosition(), g->waitingPoint);
+  EXPECT_EQ(in(g).currentBubble(), launcherBubble);
+  EXPECT_EQ(in(g).nextBubble(), waiting);
+  EXPECT_EQ(in(g).nextBubble()->getPosition(), in(g).waitingPoint());
 }
 
 }  // namespace

@@ -25,6 +25,51 @@
 #include "shell/Globals.h"
 #include "shell/WordsContainer.h"
 
+// The tests' way into the play scene's private state: what a test sets up or
+// looks at beyond the read-only run (GameMain::runModel) and the board.
+class PlayInside {
+ public:
+  explicit PlayInside(const GameMain* g) : g_(const_cast<GameMain*>(g)) {}
+  RunModel& run() const { return g_->run; }
+  auto& aimLineOn() const { return g_->aimLineOn; }
+  auto& clearCount() const { return g_->clearCount; }
+  auto& coinLabel() const { return g_->coinLabel; }
+  auto& colorCount() const { return g_->colorCount; }
+  auto& colorList() const { return g_->colorList; }
+  auto& currentBubble() const { return g_->currentBubble; }
+  auto& deadLine() const { return g_->deadLine; }
+  auto& deadLinePoint() const { return g_->deadLinePoint; }
+  auto& deadLineWarning() const { return g_->deadLineWarning; }
+  auto& dropMode() const { return g_->dropMode; }
+  auto& dropRemaining() const { return g_->dropRemaining; }
+  auto& endFallTime() const { return g_->endFallTime; }
+  auto& keyCaption() const { return g_->keyCaption; }
+  auto& keyCol() const { return g_->keyCol; }
+  auto& launcher() const { return g_->launcher; }
+  auto& launcherPoint() const { return g_->launcherPoint; }
+  auto& limitIcon() const { return g_->limitIcon; }
+  auto& limitLabel() const { return g_->limitLabel; }
+  auto& limitPoint() const { return g_->limitPoint; }
+  auto& nextBubble() const { return g_->nextBubble; }
+  auto& outcome() const { return g_->outcome; }
+  auto& pauseMenu() const { return g_->pauseMenu; }
+  auto& riseMode() const { return g_->riseMode; }
+  auto& rowMax() const { return g_->rowMax; }
+  auto& scoreLabel() const { return g_->scoreLabel; }
+  auto& shotDirection() const { return g_->shotDirection; }
+  auto& swapArea() const { return g_->swapArea; }
+  auto& targetCaption() const { return g_->targetCaption; }
+  auto& targetNumber() const { return g_->targetNumber; }
+  auto& topBar() const { return g_->topBar; }
+  auto& topRow() const { return g_->topRow; }
+  auto& touchable() const { return g_->touchable; }
+  auto& waitingPoint() const { return g_->waitingPoint; }
+
+ private:
+  GameMain* g_;
+};
+inline PlayInside in(const GameMain* g) { return PlayInside(g); }
+
 class PlayScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,17 +135,17 @@ class PlayScene : public ::testing::Test {
 
   // Steps until the launcher is loaded and takes touches again.
   void untilReady(GameMain* g) {
-    for (int i = 0; i < 600 && !(g->gameState == GameState::Ready && g->touchable && g->currentBubble); ++i)
+    for (int i = 0; i < 600 && !(g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble()); ++i)
       steps(1);
-    ASSERT_TRUE(g->touchable && g->currentBubble) << "the launcher never became ready";
+    ASSERT_TRUE(in(g).touchable() && in(g).currentBubble()) << "the launcher never became ready";
     steps(10);  // let the launcher bubble finish its jump
   }
 
   // Makes the launcher bubble a plain bubble of this colour.
   static void load(GameMain* g, int kind, int color) {
-    g->currentBubble->setBubbleType(kind);
-    g->currentBubble->setBubbleColor(color);
-    g->currentBubble->changeColor();
+    in(g).currentBubble()->setBubbleType(kind);
+    in(g).currentBubble()->setBubbleColor(color);
+    in(g).currentBubble()->changeColor();
   }
 
   // A finger that touches at p and lifts there.

@@ -18,10 +18,10 @@ TEST_F(PlayScene, FortyRowsAreLaidOutAndTheFortyFirstWaits) {
     SCOPED_TRACE(c.rows);
     writeLevel(7, "0,0,0," + std::to_string(c.rows) + ",1000", rowsOf(c.rows, kBlueRow));
     GameMain* g = play(7);
-    EXPECT_EQ(g->rowMax, c.rows);
-    EXPECT_EQ(g->topRow, c.topRow);
+    EXPECT_EQ(in(g).rowMax(), c.rows);
+    EXPECT_EQ(in(g).topRow(), c.topRow);
     EXPECT_FLOAT_EQ(fRise, c.rise);
-    EXPECT_EQ(g->bubblesInPlay, c.builtRows * BOARD_COLS);
+    EXPECT_EQ(g->runModel().bubblesInPlay, c.builtRows * BOARD_COLS);
     EXPECT_EQ(occupiedInRow(g, 0), c.topRow == 0 ? 9 : 0);
     EXPECT_EQ(occupiedInRow(g, c.rows - 1), 9);
     EXPECT_EQ(occupiedInRow(g, c.rows), 0);
@@ -40,9 +40,9 @@ TEST_F(PlayScene, LimitsScaleWithTheLevel) {
     SCOPED_TRACE(c.level);
     writeLevel(c.level, std::to_string(c.amount) + ",1,2000,2,1000", rowsOf(2, kBlueRow));
     GameMain* g = play(c.level);
-    EXPECT_EQ(g->limitType, 1);
-    EXPECT_EQ(g->limitLeft, c.left);
-    EXPECT_TRUE(g->limitIcon->isVisible());
+    EXPECT_EQ(g->runModel().limitType, 1);
+    EXPECT_EQ(g->runModel().limitLeft, c.left);
+    EXPECT_TRUE(in(g).limitIcon()->isVisible());
   }
 }
 
@@ -50,7 +50,7 @@ TEST_F(PlayScene, ShotLimitIsFullWhenTheLauncherIsFirstLoaded) {
   writeLevel(8, "20,2,2000,2,1000", rowsOf(2, kBlueRow));
   GameMain* g = play(8);
   untilReady(g);
-  EXPECT_EQ(g->limitLeft, 24);  // 20 shots on level 8, scaled by 1.2
+  EXPECT_EQ(g->runModel().limitLeft, 24);  // 20 shots on level 8, scaled by 1.2
 }
 
 TEST_F(PlayScene, BossLevels) {
@@ -64,7 +64,7 @@ TEST_F(PlayScene, BossLevels) {
 TEST_F(PlayScene, EmptyRowAddsNothing) {
   writeLevel(6, "0,0,2000,3,1000", {kBlueRow, kEmptyRow, "0|1,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|3"});
   GameMain* g = play(6);
-  EXPECT_EQ(g->bubblesInPlay, 11);
+  EXPECT_EQ(g->runModel().bubblesInPlay, 11);
   EXPECT_EQ(occupiedInRow(g, 1), 0);
   EXPECT_EQ(g->bubbleAt({1, 4}), nullptr);
   const Bubble* last = g->bubbleAt({2, 8});
@@ -78,16 +78,16 @@ TEST_F(PlayScene, EmptyRowAddsNothing) {
 TEST_F(PlayScene, TargetCaptionByTargetKind) {
   writeLevel(6, "0,0,0,1,1000", {"0|2,0|2,0|2,0|2,8|4,0|2,0|2,0|2,0|2"});
   GameMain* g = play(6);
-  ASSERT_NE(g->keyCaption, nullptr);
-  EXPECT_TRUE(g->keyCaption->isVisible());
-  EXPECT_EQ(g->targetRatio, 0.0f);
-  EXPECT_EQ(g->keyCol, 4.0f);
+  ASSERT_NE(in(g).keyCaption(), nullptr);
+  EXPECT_TRUE(in(g).keyCaption()->isVisible());
+  EXPECT_EQ(g->runModel().targetRatio, 0.0f);
+  EXPECT_EQ(in(g).keyCol(), 4.0f);
 
   writeLevel(6, "0,0,3000,1,1500", {kBlueRow});
   g = play(6);
-  EXPECT_EQ(g->keyCaption, nullptr);
-  EXPECT_FLOAT_EQ(g->targetRatio, 2.0f);
-  EXPECT_EQ(g->targetCaption->getTexture(), eng::TextureCache::instance().get("GameMain/GameMain_Txt_Score.png"));
+  EXPECT_EQ(in(g).keyCaption(), nullptr);
+  EXPECT_FLOAT_EQ(g->runModel().targetRatio, 2.0f);
+  EXPECT_EQ(in(g).targetCaption()->getTexture(), eng::TextureCache::instance().get("GameMain/GameMain_Txt_Score.png"));
 }
 
 }  // namespace
@@ -102,16 +102,16 @@ class ExtremeHeader : public PlayScene, public ::testing::WithParamInterface<con
 TEST_P(ExtremeHeader, RunsFromTheStartToTheEnd) {
   writeLevel(40, GetParam(), {"0|2,0|2,0|0,0|0,0|0,0|0,0|0,0|0"});
   GameMain* g = play(40);
-  EXPECT_GE(g->limitLeft, 0);
-  EXPECT_LE(g->limitLeft, 12000);
-  EXPECT_GE(g->rowMax, 0);
-  EXPECT_LE(g->rowMax, BOARD_ROWS);
+  EXPECT_GE(g->runModel().limitLeft, 0);
+  EXPECT_LE(g->runModel().limitLeft, 12000);
+  EXPECT_GE(in(g).rowMax(), 0);
+  EXPECT_LE(in(g).rowMax(), BOARD_ROWS);
   // A limit of nothing fails the run at once, which ends this scene: no shot then.
-  for (int i = 0; i < 600 && GameMain::sharedGameMain() == g && !(g->touchable && g->currentBubble); ++i) steps(1);
-  if (GameMain::sharedGameMain() == g && g->currentBubble) {
+  for (int i = 0; i < 600 && GameMain::sharedGameMain() == g && !(in(g).touchable() && in(g).currentBubble()); ++i) steps(1);
+  if (GameMain::sharedGameMain() == g && in(g).currentBubble()) {
     steps(10);
     load(g, BubbleKind::Plain, BubbleColor::Blue);
-    tap(g->launcherPoint + eng::Vec2{-150, 400});
+    tap(in(g).launcherPoint() + eng::Vec2{-150, 400});
   }
   steps(900);  // landing, the win or the next shot, the bonus count-up
 }

@@ -12,31 +12,31 @@ TEST_F(PlayScene, ClockStartsWhenGoHasFinished) {
   writeLevel(30, "10,1,2000,2,1000", rowsOf(2, kBlueRow));
   GameMain* g = play(30);
   steps(100);
-  EXPECT_EQ(g->limitLeft, 10);
+  EXPECT_EQ(g->runModel().limitLeft, 10);
   steps(70);
-  EXPECT_EQ(g->limitLeft, 9);
+  EXPECT_EQ(g->runModel().limitLeft, 9);
   steps(60);
-  EXPECT_EQ(g->limitLeft, 8);
+  EXPECT_EQ(g->runModel().limitLeft, 8);
 }
 
 TEST_F(PlayScene, LastShotOfTheLimitFailsTheRunAfterItLands) {
   writeLevel(30, "2,2,90000,1,1000", {kBlueRow});
   GameMain* g = play(30);
   untilReady(g);
-  EXPECT_EQ(g->limitLeft, 2);
+  EXPECT_EQ(g->runModel().limitLeft, 2);
   for (int shot = 1; shot <= 2; ++shot) {
     load(g, BubbleKind::Plain, BubbleColor::Yellow);
-    tap(g->launcherPoint + eng::Vec2{0, 300});
-    for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
-    EXPECT_EQ(g->limitLeft, 2 - shot);
+    tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+    for (int i = 0; i < 100 && g->runModel().gameState == GameState::Flying; ++i) steps(1);
+    EXPECT_EQ(g->runModel().limitLeft, 2 - shot);
     if (shot == 1) {
-      EXPECT_EQ(g->gameState, GameState::Ready);
+      EXPECT_EQ(g->runModel().gameState, GameState::Ready);
       steps(30);
     }
   }
-  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
   steps(7);
-  EXPECT_EQ(g->gameState, GameState::Failed);
+  EXPECT_EQ(g->runModel().gameState, GameState::Failed);
 }
 
 TEST_F(PlayScene, RowCheckComesFourTenthsOfASecondAfterTheLanding) {
@@ -44,19 +44,19 @@ TEST_F(PlayScene, RowCheckComesFourTenthsOfASecondAfterTheLanding) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Yellow);
-  tap(g->launcherPoint + eng::Vec2{0, 300});
+  tap(in(g).launcherPoint() + eng::Vec2{0, 300});
   int frames = 0;
-  while (g->gameState == GameState::Flying && frames < 100) {
+  while (g->runModel().gameState == GameState::Flying && frames < 100) {
     steps(1);
     ++frames;
   }
-  ASSERT_EQ(g->gameState, GameState::Ready);
-  EXPECT_EQ(g->colorCount, 0);
+  ASSERT_EQ(g->runModel().gameState, GameState::Ready);
+  EXPECT_EQ(in(g).colorCount(), 0);
   steps(20);
-  EXPECT_EQ(g->colorCount, 0);
+  EXPECT_EQ(in(g).colorCount(), 0);
   steps(10);
-  ASSERT_EQ(g->colorCount, 3);
-  EXPECT_EQ(g->colorList, (std::array<int, 7>{2, 5, 7, -1, -1, -1, -1}));
+  ASSERT_EQ(in(g).colorCount(), 3);
+  EXPECT_EQ(in(g).colorList(), (std::array<int, 7>{2, 5, 7, -1, -1, -1, -1}));
 }
 
 TEST_F(PlayScene, ReachingTheDeadLineDropsTheWholeBoard) {
@@ -67,16 +67,16 @@ TEST_F(PlayScene, ReachingTheDeadLineDropsTheWholeBoard) {
   ASSERT_EQ(onBoard, 27);
   // A quick drop that takes the lowest row to the dead line.
   const float lowest = g->bubbleAt({2, 0})->getPositionY();
-  g->dropRemaining = lowest - g->deadLinePoint.y;
+  in(g).dropRemaining() = lowest - in(g).deadLinePoint().y;
   g->dropForType(2);
   steps(40);
-  EXPECT_EQ(g->gameState, GameState::Failed);
+  EXPECT_EQ(g->runModel().gameState, GameState::Failed);
   EXPECT_TRUE(g->boardModel().bubbles.empty());
-  EXPECT_EQ(g->currentBubble, nullptr);
-  EXPECT_GT(g->endFallTime, 1.0f);
+  EXPECT_EQ(in(g).currentBubble(), nullptr);
+  EXPECT_GT(in(g).endFallTime(), 1.0f);
   // A lost run takes no shots.
-  tap(g->launcherPoint + eng::Vec2{0, 300});
-  EXPECT_EQ(g->gameState, GameState::Failed);
+  tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+  EXPECT_EQ(g->runModel().gameState, GameState::Failed);
   EXPECT_FALSE(g->isUpdateScheduled());
 }
 
@@ -91,10 +91,10 @@ TEST_F(PlayScene, ShotSoundsAndTheWallRebound) {
   // Far to the left: the shot meets the left wall before the board.
   tap({20, 200});
   bool rebounded = false;
-  for (int i = 0; i < 60 && g->gameState == GameState::Flying; ++i) {
-    const float before = g->shotDirection.x;
+  for (int i = 0; i < 60 && g->runModel().gameState == GameState::Flying; ++i) {
+    const float before = in(g).shotDirection().x;
     steps(1);
-    if (before < 0 && g->shotDirection.x > 0) rebounded = true;
+    if (before < 0 && in(g).shotDirection().x > 0) rebounded = true;
   }
   EXPECT_TRUE(rebounded);
   std::vector<std::string> effects;
@@ -114,14 +114,14 @@ TEST_F(PlayScene, SecondScoringShotInARowShowsTheCombo) {
   load(g, BubbleKind::Plain, BubbleColor::Red);
   tap(GetPosByRowAndCol(sceneGeometry(), 1, 0));
   steps(40);
-  ASSERT_EQ(g->comboCount, 1);
+  ASSERT_EQ(g->runModel().comboCount, 1);
   load(g, BubbleKind::Plain, BubbleColor::Red);
   tap(GetPosByRowAndCol(sceneGeometry(), 1, 7));
   steps(25);
-  EXPECT_EQ(g->comboCount, 2);
+  EXPECT_EQ(g->runModel().comboCount, 2);
   std::vector<std::string> shown;
   for (const eng::Node* n : g->getChildren()) {
-    if (n->getLocalZOrder() != 14 || n == g->targetNumber) continue;
+    if (n->getLocalZOrder() != 14 || n == in(g).targetNumber()) continue;
     if (auto* label = dynamic_cast<const eng::CharMapLabel*>(n)) shown.push_back(label->getString());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"/2", "500"}));
@@ -134,16 +134,16 @@ TEST_F(PlayScene, RestartInTheMiddleOfAShotLaysTheLevelOutAgain) {
   load(g, BubbleKind::Plain, BubbleColor::Red);
   tap(GetPosByRowAndCol(sceneGeometry(), 2, 0));
   steps(3);
-  ASSERT_EQ(g->gameState, GameState::Flying);
+  ASSERT_EQ(g->runModel().gameState, GameState::Flying);
   g->restart();
   EXPECT_FALSE(g->isUpdateScheduled());
   EXPECT_EQ(g->boardModel().bubbles.size(), 18u);
-  EXPECT_EQ(g->bubblesInPlay, 18);
-  EXPECT_EQ(g->score, 0);
-  EXPECT_EQ(g->currentBubble, nullptr);
+  EXPECT_EQ(g->runModel().bubblesInPlay, 18);
+  EXPECT_EQ(g->runModel().score, 0);
+  EXPECT_EQ(in(g).currentBubble(), nullptr);
   untilReady(g);
   EXPECT_EQ(g->boardModel().bubbles.size(), 18u);
-  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
 }
 
 TEST_F(PlayScene, LandingRipplesTheBubblesAboveAndTheySettleBack) {
@@ -151,8 +151,8 @@ TEST_F(PlayScene, LandingRipplesTheBubblesAboveAndTheySettleBack) {
   GameMain* g = play(6);
   untilReady(g);
   load(g, BubbleKind::Plain, BubbleColor::Yellow);
-  tap(g->launcherPoint + eng::Vec2{0, 300});
-  for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
+  tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+  for (int i = 0; i < 100 && g->runModel().gameState == GameState::Flying; ++i) steps(1);
   auto offCentre = [g] {
     float most = 0;
     for (RowCol rc : g->boardModel().bubbles)

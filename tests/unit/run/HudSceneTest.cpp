@@ -12,10 +12,10 @@ namespace {
 class HudScene : public PlayScene {
  protected:
   static void scoringShot(GameMain* g) {
-    ASSERT_TRUE(ScoreRules::shotBubble(g->run, false));
-    g->pendingScore = 100;
+    ASSERT_TRUE(ScoreRules::shotBubble(in(g).run(), false));
+    in(g).run().pendingScore = 100;
     g->checkScore();
-    ScoreRules::readyToShot(g->run);
+    ScoreRules::readyToShot(in(g).run());
   }
 
   static std::vector<int> marks(const GameMain* g) {
@@ -56,27 +56,27 @@ TEST_F(HudScene, StartDisplayShowsTargetAndLimitAndSettlesThemOnTheBanner) {
     GameMain* g = play(41);
     EXPECT_EQ(childrenAt(g, 10), c.pieces);
     const bool number = c.numberY >= 0, limit = c.limitY >= 0;
-    EXPECT_EQ(g->targetNumber != nullptr && g->targetNumber->isVisible(), number);
-    EXPECT_EQ(g->limitLabel != nullptr && g->limitLabel->isVisible(), limit);
+    EXPECT_EQ(in(g).targetNumber() != nullptr && in(g).targetNumber()->isVisible(), number);
+    EXPECT_EQ(in(g).limitLabel() != nullptr && in(g).limitLabel()->isVisible(), limit);
     if (number) {
-      EXPECT_FLOAT_EQ(g->targetNumber->getPositionY(), c.numberY);
-      EXPECT_EQ(g->targetNumber->getString(), "2000");
+      EXPECT_FLOAT_EQ(in(g).targetNumber()->getPositionY(), c.numberY);
+      EXPECT_EQ(in(g).targetNumber()->getString(), "2000");
     }
     if (limit) {
-      EXPECT_FLOAT_EQ(g->limitLabel->getPositionY(), c.limitY);
-      EXPECT_EQ(g->limitLabel->getString(), "30");
+      EXPECT_FLOAT_EQ(in(g).limitLabel()->getPositionY(), c.limitY);
+      EXPECT_EQ(in(g).limitLabel()->getString(), "30");
     }
     steps(240);
     EXPECT_EQ(childrenAt(g, 10), 0u);
     if (number) {
-      EXPECT_NEAR(g->targetNumber->getPositionX(), 320 * s + static_cast<float>(OFFSET_X), 0.01f);
-      EXPECT_NEAR(g->targetNumber->getPositionY(), static_cast<float>(winSize_Height) - 156 * s, 0.01f);
-      EXPECT_NEAR(g->targetNumber->getScaleX(), 0.225f * s, 1e-4f);
+      EXPECT_NEAR(in(g).targetNumber()->getPositionX(), 320 * s + static_cast<float>(OFFSET_X), 0.01f);
+      EXPECT_NEAR(in(g).targetNumber()->getPositionY(), static_cast<float>(winSize_Height) - 156 * s, 0.01f);
+      EXPECT_NEAR(in(g).targetNumber()->getScaleX(), 0.225f * s, 1e-4f);
     }
     if (limit) {
-      EXPECT_NEAR(g->limitLabel->getPositionX(), g->limitPoint.x + 14 * s, 0.01f);
-      EXPECT_NEAR(g->limitLabel->getPositionY(), g->limitPoint.y - 2 * s, 0.01f);
-      EXPECT_NEAR(g->limitLabel->getScaleX(), 0.7f * s, 1e-4f);
+      EXPECT_NEAR(in(g).limitLabel()->getPositionX(), in(g).limitPoint().x + 14 * s, 0.01f);
+      EXPECT_NEAR(in(g).limitLabel()->getPositionY(), in(g).limitPoint().y - 2 * s, 0.01f);
+      EXPECT_NEAR(in(g).limitLabel()->getScaleX(), 0.7f * s, 1e-4f);
     }
   }
 }
@@ -132,14 +132,14 @@ TEST_F(HudScene, CoinsAndBoxesFlyToTheCounterAndAreStored) {
     getDataManager()->setCoin(10);
     writeLevel(6, "0,0,90000,1,1000", {kBlueRow});
     GameMain* g = play(6);
-    EXPECT_EQ(g->coinLabel->getString(), "10");
+    EXPECT_EQ(in(g).coinLabel()->getString(), "10");
     g->getRewardAnim(variant, {240, 400});
     steps(30);
     EXPECT_EQ(getDataManager()->getCoin(), 10);
     steps(40);
     EXPECT_EQ(getDataManager()->getCoin(), 10 + coins);
-    EXPECT_EQ(g->coinCount, 10 + coins);
-    EXPECT_EQ(g->coinLabel->getString(), std::to_string(10 + coins));
+    EXPECT_EQ(g->runModel().coinCount, 10 + coins);
+    EXPECT_EQ(in(g).coinLabel()->getString(), std::to_string(10 + coins));
   }
 }
 

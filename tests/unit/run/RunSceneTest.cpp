@@ -30,17 +30,17 @@ class RunScene : public PlayScene {
 
   // A shot that earns `points`, as the landing reports them: fired, scored, checked, reloaded.
   static void scoringShot(GameMain* g, int points) {
-    ASSERT_TRUE(ScoreRules::shotBubble(g->run, false));
-    g->pendingScore = points;
+    ASSERT_TRUE(ScoreRules::shotBubble(in(g).run(), false));
+    in(g).run().pendingScore = points;
     g->checkScore();
-    ScoreRules::readyToShot(g->run);
+    ScoreRules::readyToShot(in(g).run());
   }
 
   // Fires the launcher's bubble, recoloured, at a cell and steps until the next one is loaded.
   void fireAt(GameMain* g, int color, RowCol cell) {
     load(g, BubbleKind::Plain, color);
     tap(GetPosByRowAndCol(sceneGeometry(), cell.row, cell.col));
-    for (int i = 0; i < 100 && g->gameState == GameState::Flying; ++i) steps(1);
+    for (int i = 0; i < 100 && g->runModel().gameState == GameState::Flying; ++i) steps(1);
   }
 
   eng::RecordingAudio* audio_ = nullptr;
@@ -50,7 +50,7 @@ class RunScene : public PlayScene {
 std::vector<std::string> labelsAt(const GameMain* g, int z) {
   std::vector<std::string> out;
   for (const eng::Node* n : g->getChildren()) {
-    if (n->getLocalZOrder() != z || n == g->targetNumber) continue;
+    if (n->getLocalZOrder() != z || n == in(g).targetNumber()) continue;
     if (auto* l = dynamic_cast<const eng::CharMapLabel*>(n)) out.push_back(l->getString());
   }
   return out;
@@ -75,26 +75,26 @@ TEST_F(RunScene, ShotLimitCountsEachLoadAndFailsATenthOfASecondAfterTheLast) {
                {kRedPairRow});
     GameMain* g = play(41);
     untilReady(g);
-    ASSERT_NE(g->limitLabel, nullptr);
-    EXPECT_EQ(g->limitLabel->getString(), "20");
+    ASSERT_NE(in(g).limitLabel(), nullptr);
+    EXPECT_EQ(in(g).limitLabel()->getString(), "20");
     // Nineteen more loads of the launcher.
     for (int i = 0; i < 19; ++i) g->countDown();
-    EXPECT_EQ(g->limitLabel->getString(), "1");
+    EXPECT_EQ(in(g).limitLabel()->getString(), "1");
     fireAt(g, c.lastColor, {1, 0});
-    EXPECT_EQ(g->limitLabel->getString(), "0");
-    EXPECT_NE(g->gameState, GameState::Failed);
+    EXPECT_EQ(in(g).limitLabel()->getString(), "0");
+    EXPECT_NE(g->runModel().gameState, GameState::Failed);
     // The used-up limit takes no shot, even while the run waits.
-    tap(g->launcherPoint + eng::Vec2{0, 300});
-    EXPECT_NE(g->gameState, GameState::Flying);
+    tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+    EXPECT_NE(g->runModel().gameState, GameState::Flying);
     steps(4);
-    EXPECT_NE(g->gameState, GameState::Failed);
+    EXPECT_NE(g->runModel().gameState, GameState::Failed);
     steps(30);
-    EXPECT_EQ(g->gameState, c.endState);
+    EXPECT_EQ(g->runModel().gameState, c.endState);
     EXPECT_EQ(played("audios/timeUp.ogg"), c.endState == GameState::Failed);
     // Until the outcome is recorded (a moment later the scene moves on).
-    for (int i = 0; i < 400 && g->outcome == -1; ++i) steps(1);
-    EXPECT_EQ(g->gameState, c.endState);
-    EXPECT_EQ(g->outcome, c.endState);
+    for (int i = 0; i < 400 && in(g).outcome() == -1; ++i) steps(1);
+    EXPECT_EQ(g->runModel().gameState, c.endState);
+    EXPECT_EQ(in(g).outcome(), c.endState);
   }
 }
 
@@ -108,11 +108,11 @@ TEST_F(RunScene, PauseStopsTheClockUntilResumedAndTheTimeRunsOut) {
     writeLevel(41, "3,1,90000,2,1000", rowsOf(2, kBlueRow));
     GameMain* g = play(41);
     untilReady(g);
-    for (int i = 0; i < 200 && g->limitLeft == 3; ++i) steps(1);
-    const int left = g->limitLeft;
+    for (int i = 0; i < 200 && g->runModel().limitLeft == 3; ++i) steps(1);
+    const int left = g->runModel().limitLeft;
     ASSERT_EQ(left, 2);
     if (c.button) {
-      auto* item = dynamic_cast<eng::MenuItem*>(g->pauseMenu->getChildren().at(0));
+      auto* item = dynamic_cast<eng::MenuItem*>(in(g).pauseMenu()->getChildren().at(0));
       ASSERT_NE(item, nullptr);
       item->activate();
     } else {
@@ -121,22 +121,22 @@ TEST_F(RunScene, PauseStopsTheClockUntilResumedAndTheTimeRunsOut) {
     EXPECT_TRUE(bIsPause);
     EXPECT_TRUE(played("audios/click.ogg"));
     steps(300);
-    EXPECT_EQ(g->limitLeft, left);
+    EXPECT_EQ(g->runModel().limitLeft, left);
     // A paused run takes no shot.
-    tap(g->launcherPoint + eng::Vec2{0, 300});
-    EXPECT_EQ(g->gameState, GameState::Ready);
+    tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+    EXPECT_EQ(g->runModel().gameState, GameState::Ready);
     // The back key is the pause dialog's while it is up.
     eng::InputDispatcher::instance().backKey();
     EXPECT_TRUE(bIsPause);
     g->resume();
     EXPECT_FALSE(bIsPause);
     steps(60 * left + 10);
-    EXPECT_EQ(g->limitLeft, 0);
-    EXPECT_EQ(g->gameState, GameState::Failed);
+    EXPECT_EQ(g->runModel().limitLeft, 0);
+    EXPECT_EQ(g->runModel().gameState, GameState::Failed);
     EXPECT_TRUE(played("audios/timeUp.ogg"));
-    EXPECT_EQ(g->outcome, -1);  // the board is still falling
-    for (int i = 0; i < 400 && g->outcome == -1; ++i) steps(1);
-    EXPECT_EQ(g->outcome, GameState::Failed);
+    EXPECT_EQ(in(g).outcome(), -1);  // the board is still falling
+    for (int i = 0; i < 400 && in(g).outcome() == -1; ++i) steps(1);
+    EXPECT_EQ(in(g).outcome(), GameState::Failed);
   }
 }
 
@@ -152,17 +152,17 @@ TEST_F(RunScene, ShotScoresClearedAndFallenBubblesTimesItsMarks) {
     GameMain* g = play(12);
     untilReady(g);
     if (marked) {
-      g->comboCount = 5;
+      in(g).run().comboCount = 5;
       g->showExtra();
       ASSERT_EQ(g->boardModel().at({0, 1})->extra, ExtraMark::Double);
       ASSERT_EQ(g->bubbleAt({0, 1})->getExtra(), ExtraMark::Double);
     }
     fireAt(g, BubbleColor::Red, {1, 1});
-    EXPECT_EQ(g->pendingScore, total);
-    EXPECT_FLOAT_EQ(g->removedCount, 5);
+    EXPECT_EQ(g->runModel().pendingScore, total);
+    EXPECT_FLOAT_EQ(g->runModel().removedCount, 5);
     steps(30);
-    EXPECT_EQ(g->score, total);
-    EXPECT_EQ(g->scoreLabel->getString(), Helper::getScore(total));
+    EXPECT_EQ(g->runModel().score, total);
+    EXPECT_EQ(in(g).scoreLabel()->getString(), Helper::getScore(total));
   }
 }
 
@@ -179,10 +179,10 @@ TEST_F(RunScene, CombosShowTheirCountAndACappedNumber) {
                         {100, {"/9", "2000"}}, {100, {"/10", "2000"}}, {0, {}},              {100, {}}};
   for (const Shot& s : shots) {
     scoringShot(g, s.points);
-    EXPECT_EQ(labelsAt(g, 14), s.shown) << "combo " << g->comboCount;
+    EXPECT_EQ(labelsAt(g, 14), s.shown) << "combo " << g->runModel().comboCount;
     steps(100);  // the display is gone
   }
-  EXPECT_EQ(g->comboCount, 1);
+  EXPECT_EQ(g->runModel().comboCount, 1);
 }
 
 TEST_F(RunScene, CountUpTakesTwentyStepsAndEndsExactly) {
@@ -194,13 +194,13 @@ TEST_F(RunScene, CountUpTakesTwentyStepsAndEndsExactly) {
     scoringShot(g, points);
     for (int i = 1; i < 20; ++i) {
       steps(1);
-      ASSERT_EQ(g->score, points / 20 * i);
+      ASSERT_EQ(g->runModel().score, points / 20 * i);
     }
     steps(1);
-    EXPECT_EQ(g->score, points);
-    EXPECT_EQ(g->scoreLabel->getString(), label);
+    EXPECT_EQ(g->runModel().score, points);
+    EXPECT_EQ(in(g).scoreLabel()->getString(), label);
     steps(10);
-    EXPECT_EQ(g->score, points);
+    EXPECT_EQ(g->runModel().score, points);
   }
 }
 
@@ -210,16 +210,16 @@ TEST_F(RunScene, ScoreTargetIsWonAtTheEndOfTheCountUp) {
   untilReady(g);
   scoringShot(g, 600);
   steps(19);
-  EXPECT_GE(g->score, 500);
-  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_GE(g->runModel().score, 500);
+  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
   steps(1);
-  EXPECT_EQ(g->gameState, GameState::Won);
+  EXPECT_EQ(g->runModel().gameState, GameState::Won);
   EXPECT_TRUE(played("audios/hit_key.ogg"));
   EXPECT_EQ(getDataManager()->getScore(), 600);
   EXPECT_EQ(getDataManager()->getUnlockLevel(), 13);
-  EXPECT_EQ(g->outcome, -1);
+  EXPECT_EQ(in(g).outcome(), -1);
   steps(150);
-  EXPECT_EQ(g->outcome, GameState::Won);
+  EXPECT_EQ(in(g).outcome(), GameState::Won);
   // No limit: 1 bubble of 9 removed is below 0.75 of the ratio 500 / 400.
   EXPECT_EQ(currStar, 3);
   EXPECT_EQ(getDataManager()->getStarByLevel(12), 3);
@@ -239,19 +239,19 @@ TEST_F(RunScene, LimitLeftOverIsCountedAsABonus) {
     GameMain* g = play(41);
     untilReady(g);
     // The reload after the shot takes one more shot from a shot limit.
-    g->limitLeft = c.left + (c.limitType == LimitType::Shots ? 1 : 0);
+    in(g).run().limitLeft = c.left + (c.limitType == LimitType::Shots ? 1 : 0);
     scoringShot(g, 600);
     steps(20);
-    ASSERT_EQ(g->gameState, GameState::Won);
-    EXPECT_EQ(g->limitRewardOn, c.bonus > 0);
+    ASSERT_EQ(g->runModel().gameState, GameState::Won);
+    EXPECT_EQ(g->runModel().limitRewardOn, c.bonus > 0);
     EXPECT_EQ(g->isScheduled(GameMain::kCountUpTimer), c.bonus > 0);
     EXPECT_EQ(labelsAt(g, 18), c.bonus > 0 ? std::vector<std::string>{std::to_string(c.bonus)}
                                            : std::vector<std::string>{});
     steps(25);
-    EXPECT_EQ(g->score, 600 + c.bonus);
+    EXPECT_EQ(g->runModel().score, 600 + c.bonus);
     EXPECT_EQ(getDataManager()->getScore(), 600 + c.bonus);
     steps(150);
-    EXPECT_EQ(g->outcome, GameState::Won);
+    EXPECT_EQ(in(g).outcome(), GameState::Won);
   }
 }
 
@@ -266,7 +266,7 @@ TEST_F(RunScene, KeyLevelStarsFollowTheLevelsThreshold) {
     writeLevel(c.level, "0,0,0,1,10000", {"0|2,0|2,0|2,0|2,8|4,0|2,0|2,0|2,0|2"});
     getDataManager()->setStarByLevel(c.level, 0);
     GameMain* g = play(c.level);
-    g->score = c.score;
+    in(g).run().score = c.score;
     g->checkStar();
     EXPECT_EQ(currStar, c.stars);
     EXPECT_EQ(getDataManager()->getStarByLevel(c.level), c.stars);
@@ -291,7 +291,7 @@ TEST_F(RunScene, ReplayingAnOldLevelUnlocksNothingAndKeepsBetterStars) {
     untilReady(g);
     scoringShot(g, 600);
     steps(200);
-    ASSERT_EQ(g->outcome, GameState::Won);
+    ASSERT_EQ(in(g).outcome(), GameState::Won);
     EXPECT_EQ(dm->getUnlockLevel(), c.unlockedAfter);
     EXPECT_EQ(dm->getStarByLevel(12), c.starsAfter);
     EXPECT_EQ(dm->getStar(), c.starsAfter);
@@ -309,18 +309,18 @@ TEST_F(RunScene, RestartAfterAWinOrDuringAPauseStartsAFreshRun) {
     } else {
       scoringShot(g, 600);
       steps(200);
-      ASSERT_EQ(g->outcome, GameState::Won);
+      ASSERT_EQ(in(g).outcome(), GameState::Won);
     }
     g->restart();
     EXPECT_FALSE(bIsPause);
     EXPECT_FALSE(g->isPaused());
-    EXPECT_EQ(g->outcome, -1);
-    EXPECT_EQ(g->score, 0);
-    EXPECT_EQ(g->scoreLabel->getString(), "0");
+    EXPECT_EQ(in(g).outcome(), -1);
+    EXPECT_EQ(g->runModel().score, 0);
+    EXPECT_EQ(in(g).scoreLabel()->getString(), "0");
     untilReady(g);
-    EXPECT_EQ(g->gameState, GameState::Ready);
-    EXPECT_EQ(g->limitLeft, 20);
-    EXPECT_EQ(g->limitLabel->getString(), "20");
+    EXPECT_EQ(g->runModel().gameState, GameState::Ready);
+    EXPECT_EQ(g->runModel().limitLeft, 20);
+    EXPECT_EQ(in(g).limitLabel()->getString(), "20");
     // The back key is taken again.
     eng::InputDispatcher::instance().backKey();
     EXPECT_TRUE(bIsPause);
@@ -332,17 +332,17 @@ TEST_F(RunScene, FiveSecondMarkClearedAddsFiveSecondsOnATimeLimit) {
   writeLevel(11, "30,1,0,1,1000", {"0|0,0|1,0|9,0|0,0|0,0|0,0|0,0|0,8|4"});
   GameMain* g = play(11);
   untilReady(g);
-  g->comboCount = 5;
+  in(g).run().comboCount = 5;
   g->showExtra();
   ASSERT_EQ(g->boardModel().at({0, 1})->extra, ExtraMark::Five);
   // Just after a tick of the clock, so that the shot lands before the next.
-  const int start = g->limitLeft;
-  for (int i = 0; i < 200 && g->limitLeft == start; ++i) steps(1);
-  const int before = g->limitLeft;
+  const int start = g->runModel().limitLeft;
+  for (int i = 0; i < 200 && g->runModel().limitLeft == start; ++i) steps(1);
+  const int before = g->runModel().limitLeft;
   ASSERT_LT(before, start);
   fireAt(g, BubbleColor::Red, {1, 1});
-  EXPECT_EQ(g->limitLeft, before + 5);
-  EXPECT_EQ(g->limitLabel->getString(), std::to_string(before + 5));
+  EXPECT_EQ(g->runModel().limitLeft, before + 5);
+  EXPECT_EQ(in(g).limitLabel()->getString(), std::to_string(before + 5));
 }
 
 }  // namespace
