@@ -12,9 +12,11 @@ struct TextEntry {
   const char* in;  // language 4, Indonesian
 };
 
-// The two halves of the table, each in its own source file.
+// The parts of the table, each in its own source file.
 const std::vector<TextEntry>& textsGeneral();
 const std::vector<TextEntry>& textsPetsHelp();
+// The words of the caption pictures, which the asset generator draws per language.
+const std::vector<TextEntry>& textsCaptions();
 // The whole table, in a fixed order.
 const std::vector<TextEntry>& allTexts();
 // nullptr when no text has this id.

@@ -3,8 +3,7 @@
 const std::vector<TextEntry>& allTexts() {
   static const std::vector<TextEntry> table = [] {
     std::vector<TextEntry> all = textsGeneral();
-    const auto& more = textsPetsHelp();
-    all.insert(all.end(), more.begin(), more.end());
+    for (const auto* more : {&textsPetsHelp(), &textsCaptions()}) all.insert(all.end(), more->begin(), more->end());
     return all;
   }();
   return table;

@@ -160,6 +160,9 @@ void GameMain::initLayout() {
   aimMarker = addPlaySprite(launcher, GAMEMAIN_AIM, {ls.width / 2, ls.height}, 0);
   aimMarker->setAnchorPoint({0.5f, 0.05f});
   aimMarker->setOpacity(200);
+  // The edge is a child of its own, so the loaded bubble's tint never reaches it.
+  const eng::Size ms = aimMarker->getContentSize();
+  addPlaySprite(aimMarker, GAMEMAIN_AIM_EDGE, {ms.width / 2, ms.height / 2}, 1);
 
   readyText = addPlaySprite(this, TXT_READY, designPoint(320, 810), 5);
   readyText->setScale(0);

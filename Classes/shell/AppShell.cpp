@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Settings.h"
+#include "shell/AssetNames.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/HostBridge.h"
@@ -47,7 +48,9 @@ void appRendererInit(int width, int height) {
   eng::Size frame = director.frameSize();
   eng::Size design = designResolutionFor(frame.width, frame.height);
   curLanguage = 4;
-  eng::FileUtils::instance().setSearchPaths({"res-id"});
+  // The language's own folder holds its pictures with words ("res-id" for the
+  // Indonesian set at start-up); everything else lies in the folder itself.
+  eng::FileUtils::instance().setSearchPaths({assets::languageFolder(curLanguage)});
   director.setDesignResolution(design.width, design.height);
   LoadOnce::startLoad();
   Helper::timeCompareForLife();

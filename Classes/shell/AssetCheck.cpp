@@ -149,7 +149,8 @@ int checkAssets(std::ostream& out) {
     charMaps.insert(f.file);
     c.charMap(f);
   }
-  for (const auto& n : assets::listedFiles()) {
+  // Every language's pictures are checked, not only those of the language in force.
+  for (const auto& n : assets::storedFiles()) {
     if (charMaps.count(n)) continue;
     std::string ext = n.substr(n.rfind('.') + 1);
     if (ext == "png" || ext == "jpg") c.image(n);

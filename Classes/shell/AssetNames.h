@@ -33,6 +33,7 @@ struct CharMapFont {
 };
 
 #define ASSET(id, file) inline const std::string id{file};
+#define ASSET_WORDS(id, file) ASSET(id, file)
 #define ASSET_ALSO(id, other) inline const std::string& id = other;
 #define ASSET_SERIES(id, pattern, first, last)                                          \
   static_assert(AssetSeries::wellFormed(pattern, first, last), #id ": one %d and a range"); \
@@ -40,6 +41,7 @@ struct CharMapFont {
 #define ASSET_CHARMAP(id, file, w, h, first, cells) inline constexpr CharMapFont id{file, w, h, first, cells};
 #include "shell/AssetNames.def"
 #undef ASSET
+#undef ASSET_WORDS
 #undef ASSET_ALSO
 #undef ASSET_SERIES
 #undef ASSET_CHARMAP
@@ -55,12 +57,14 @@ inline const std::vector<std::string>& listedFiles() {
       if (seen.insert(f).second) all.push_back(f);
     };
 #define ASSET(id, file) add(id);
+#define ASSET_WORDS(id, file) add(id);
 #define ASSET_ALSO(id, other)
 #define ASSET_SERIES(id, pattern_, first_, last_) \
   for (int n = id.first; n <= id.last; ++n) add(id(n));
 #define ASSET_CHARMAP(id, file_, w, h, first_, cells) add(id.file);
 #include "shell/AssetNames.def"
 #undef ASSET
+#undef ASSET_WORDS
 #undef ASSET_ALSO
 #undef ASSET_SERIES
 #undef ASSET_CHARMAP
@@ -73,16 +77,64 @@ inline const std::vector<std::string>& listedFiles() {
 inline const std::vector<CharMapFont>& charMapFonts() {
   static const std::vector<CharMapFont> fonts = {
 #define ASSET(id, file)
+#define ASSET_WORDS(id, file)
 #define ASSET_ALSO(id, other)
 #define ASSET_SERIES(id, pattern, first, last)
 #define ASSET_CHARMAP(id, file, w, h, first, cells) id,
 #include "shell/AssetNames.def"
 #undef ASSET
+#undef ASSET_WORDS
 #undef ASSET_ALSO
 #undef ASSET_SERIES
 #undef ASSET_CHARMAP
   };
   return fonts;
+}
+
+// Pictures with words on them are drawn once per language and stored under the
+// language's own folder, the first search path while that language is in force.
+// `curLanguage` 1 (and any value but 2, 3 and 4) is Chinese, 2 English, 3 Thai,
+// 4 Indonesian.
+inline constexpr const char* kLanguageFolders[] = {"res-zh", "res-en", "res-th", "res-id"};
+
+inline const char* languageFolder(int language) {
+  return language >= 2 && language <= 4 ? kLanguageFolders[language - 1] : kLanguageFolders[0];
+}
+
+// The listed pictures that carry words, in list order.
+inline const std::vector<std::string>& wordedFiles() {
+  static const std::vector<std::string> files = {
+#define ASSET(id, file)
+#define ASSET_WORDS(id, file) id,
+#define ASSET_ALSO(id, other)
+#define ASSET_SERIES(id, pattern, first, last)
+#define ASSET_CHARMAP(id, file, w, h, first, cells)
+#include "shell/AssetNames.def"
+#undef ASSET
+#undef ASSET_WORDS
+#undef ASSET_ALSO
+#undef ASSET_SERIES
+#undef ASSET_CHARMAP
+  };
+  return files;
+}
+
+// Every file as it lies below the asset root: the listed files, each picture with
+// words once in every language's folder instead.
+inline const std::vector<std::string>& storedFiles() {
+  static const std::vector<std::string> files = [] {
+    const std::set<std::string> worded(wordedFiles().begin(), wordedFiles().end());
+    std::vector<std::string> all;
+    for (const std::string& f : listedFiles()) {
+      if (!worded.count(f)) {
+        all.push_back(f);
+        continue;
+      }
+      for (const char* folder : kLanguageFolders) all.push_back(std::string(folder) + "/" + f);
+    }
+    return all;
+  }();
+  return files;
 }
 
 // The listed files that are not among the written ones, in list order.

@@ -136,12 +136,13 @@ void change(Out& out, int id) {
 }
 
 void timer(Out& out, int id) {
+  // The game writes the count over the middle of the bubble, so the dial stays
+  // clear there and the colour's symbol sits on a badge below it.
   Canvas c(S, S);
   cairo_t* cr = c.cr();
   RGB base = bubbleColor(id).base;
   glossyBall(cr, C, C, R, base);
-  // A dial: the count is written in the middle by the game.
-  cairo_arc(cr, C, C, 15.5, 0, 2 * kPi);
+  cairo_arc(cr, C, C - 1, 13.5, 0, 2 * kPi);
   setColor(cr, pal::white, 0.9);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.5);
@@ -149,8 +150,8 @@ void timer(Out& out, int id) {
   cairo_stroke(cr);
   for (int i = 0; i < 12; ++i) {
     double a = i * kPi / 6;
-    cairo_move_to(cr, C + 12 * std::cos(a), C + 12 * std::sin(a));
-    cairo_line_to(cr, C + 14.5 * std::cos(a), C + 14.5 * std::sin(a));
+    cairo_move_to(cr, C + 10.5 * std::cos(a), C - 1 + 10.5 * std::sin(a));
+    cairo_line_to(cr, C + 12.5 * std::cos(a), C - 1 + 12.5 * std::sin(a));
   }
   cairo_set_line_width(cr, 1.3);
   setColor(cr, darker(base, 0.5));
@@ -164,11 +165,14 @@ void timer(Out& out, int id) {
     setColor(cr, pal::goldDark);
     cairo_stroke(cr);
   }
-  // The colour's symbol, small, so colour-blind players still read it.
-  cairo_arc(cr, C, C + 8, 5.5, 0, 2 * kPi);
-  setColor(cr, base);
-  cairo_fill(cr);
-  colorSymbol(cr, id, C, C + 8, 8);
+  // The colour's symbol under the dial, where the count never reaches.
+  cairo_arc(cr, C, C + 16.5, 6, 0, 2 * kPi);
+  setColor(cr, darker(base, 0.25));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, pal::white, 0.8);
+  cairo_stroke(cr);
+  colorSymbol(cr, id, C, C + 16.5, 8.5);
   gloss(cr, C, C, R, 0.6);
   out.png(name("Timer_", id), c);
 }
@@ -204,12 +208,19 @@ void rainbow(Out& out) {
   cairo_arc(cr, C, C, R, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  starPath(cr, C, C + 1, 10, 4.5);
-  setColor(cr, pal::white);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 1.2);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-  cairo_stroke(cr);
+  // Its own symbol, a white arch of three bands, so it never reads as the purple star.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int band = 0; band < 3; ++band) {
+    const double r = 12.5 - band * 4.0;
+    cairo_new_path(cr);
+    cairo_arc(cr, C, C + 6, r, kPi, 2 * kPi);
+    cairo_set_line_width(cr, 4.4);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.4);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 2.6);
+    setColor(cr, pal::white);
+    cairo_stroke(cr);
+  }
   gloss(cr, C, C, R);
   out.png("Bubble/Bubble_Rainbow.png", c);
 }
@@ -708,21 +719,27 @@ void specials(Out& out) {
   }
 }
 
-// Multiplier marks sit on a plain bubble's centre, so they are small badges.
+// Multiplier marks sit on a plain bubble's centre: a badge nearly as big as the
+// bubble, so the number reads at a glance; the bubble's colour still rims it.
 void multiplier(Out& out, const char* file, const char* label, RGB base) {
-  Canvas c(30, 30);
+  constexpr int kSize = 42;
+  constexpr double kMid = kSize / 2.0;
+  Canvas c(kSize, kSize);
   cairo_t* cr = c.cr();
-  starPath(cr, 15, 15.5, 14.5, 10.5, 10);
+  starPath(cr, kMid, kMid + 0.5, 20.5, 16, 12);
   setColor(cr, pal::white);
-  cairo_fill(cr);
-  glossyBall(cr, 15, 15, 11.5, base);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.5);
+  setColor(cr, darker(base, 0.5));
+  cairo_stroke(cr);
+  glossyBall(cr, kMid, kMid, 16, base);
   TextStyle st;
-  st.size = 13;
+  st.size = 22;
   st.top = {1, 1, 1};
-  st.bottom = {1, 0.95, 0.75};
-  st.outline = darker(base, 0.6);
-  st.outlineWidth = 2;
-  fancyText(cr, label, 15, 15.5, 24, st);
+  st.bottom = {1, 0.95, 0.7};
+  st.outline = darker(base, 0.7);
+  st.outlineWidth = 2.6;
+  fancyText(cr, label, kMid, kMid + 0.5, 33, st);
   out.png(file, c);
 }
 

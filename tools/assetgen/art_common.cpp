@@ -629,10 +629,18 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double s) {
     case Icon::None:
       break;
     case Icon::Play:
-    case Icon::Resume:
       cairo_move_to(cr, cx - 0.26 * s, cy - 0.38 * s);
       cairo_line_to(cr, cx + 0.4 * s, cy);
       cairo_line_to(cr, cx - 0.26 * s, cy + 0.38 * s);
+      cairo_close_path(cr);
+      finish();
+      break;
+    case Icon::Resume:
+      // A bar before a smaller triangle: "carry on", never mistaken for play.
+      roundRect(cr, cx - 0.4 * s, cy - 0.32 * s, 0.16 * s, 0.64 * s, 0.04 * s);
+      cairo_move_to(cr, cx - 0.12 * s, cy - 0.32 * s);
+      cairo_line_to(cr, cx + 0.42 * s, cy);
+      cairo_line_to(cr, cx - 0.12 * s, cy + 0.32 * s);
       cairo_close_path(cr);
       finish();
       break;
@@ -813,8 +821,8 @@ void panelBox(cairo_t* cr, double x, double y, double w, double h, double r) {
 }
 
 // ---- text ----
-static void selectFont(cairo_t* cr, bool bold, bool italic = false) {
-  cairo_select_font_face(cr, "DejaVu Sans",
+static void selectFont(cairo_t* cr, bool bold, bool italic = false, const char* family = "DejaVu Sans") {
+  cairo_select_font_face(cr, family,
                          italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 }
@@ -822,7 +830,7 @@ static void selectFont(cairo_t* cr, bool bold, bool italic = false) {
 void fancyText(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth,
                const TextStyle& st) {
   cairo_save(cr);
-  selectFont(cr, true, st.italic);
+  selectFont(cr, true, st.italic, st.family);
   double size = st.size;
   cairo_set_font_size(cr, size);
   cairo_text_extents_t e;

@@ -137,6 +137,7 @@ struct TextStyle {
   RGB outline = {0.35, 0.12, 0.05};
   double outlineWidth = 6;
   bool italic = false;
+  const char* family = "DejaVu Sans";  // a fontconfig family covering the text's script
 };
 // Draws text centred at (cx, cy), shrunk to fit maxWidth; gradient fill, dark
 // outline, a soft drop shadow and a glossy top.

@@ -1,10 +1,13 @@
 // The play scene's pieces (banner, ceiling, launcher, aim, dead line, item
-// buttons, flying pickups, beam) and every caption image. Captions are English
-// only: one picture serves every language.
+// buttons, flying pickups, beam) and every caption image. Captions are drawn in
+// each of the four languages from the text table, one folder per language.
+#include <cstdio>
 #include <cmath>
 #include <string>
 
 #include "art_scenery.h"
+#include "data/Texts.h"
+#include "shell/AssetNames.h"
 
 using namespace art;
 
@@ -35,6 +38,32 @@ void sidePillar(Out& out) {
   out.png("GameMain/GameMain_FG.png", c);
 }
 
+// The level's sign on the banner: a pennant on a pole, as on the level map, so
+// the number beside it never reads as a count of stars.
+void levelFlag(cairo_t* cr, double cx, double cy) {
+  cairo_save(cr);
+  roundRect(cr, cx - 8, cy - 13, 3.5, 26, 1.5);
+  setColor(cr, rgb255(240, 230, 210));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, pal::woodDark);
+  cairo_stroke(cr);
+  cairo_move_to(cr, cx - 4.5, cy - 13);
+  cairo_curve_to(cr, cx + 2, cy - 15, cx + 6, cy - 8, cx + 12, cy - 9);
+  cairo_line_to(cr, cx + 9, cy - 3);
+  cairo_curve_to(cr, cx + 4, cy - 2, cx + 1, cy - 6, cx - 4.5, cy - 2);
+  cairo_close_path(cr);
+  setColor(cr, pal::coral);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.4);
+  setColor(cr, pal::coralDark);
+  cairo_stroke(cr);
+  cairo_arc(cr, cx - 6.25, cy + 12, 5, kPi, 2 * kPi);
+  setColor(cr, pal::sand);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 void banner(Out& out) {
   // 480 x 100: level badge at x 82, coin counter at 157, score box at 406 (counters
   // at 34 from the bottom), target caption at (277, 60).
@@ -47,8 +76,9 @@ void banner(Out& out) {
   cairo_curve_to(cr, 160, 100, 80, 96, 0, 80);
   cairo_close_path(cr);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 100);
-  cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.25, 0.5, 0.95);
-  cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.45, 0.75, 0.95);
+  // Solid: nothing of the board may show through the counters.
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.25, 0.5);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.1, 0.45, 0.75);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
@@ -67,7 +97,7 @@ void banner(Out& out) {
   slot(82, 50);
   slot(165, 66);
   slot(406, 120);
-  drawStar(cr, 46, 66, 13, true);
+  levelFlag(cr, 46, 66);
   drawCoin(cr, 124, 66, 12);
   // Little corals hanging on the rim.
   for (int i = 0; i < 6; ++i) {
@@ -81,25 +111,28 @@ void banner(Out& out) {
 
 void ceiling(Out& out) {
   // The reef ledge the board hangs from; its bottom edge is row 0's top line, and
-  // it is tall so that no bare edge shows however far the board is lowered.
-  Canvas c(576, 480);
+  // it is tall so that no bare edge shows however far the board is lowered. It is
+  // as wide as the board between the pillars' middles and a little more, so its
+  // ends hide under the pillars on every screen, the widest included.
+  constexpr int kW = 500;
+  Canvas c(kW, 480);
   cairo_t* cr = c.cr();
   Rng rng(41);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 470);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.12, 0.16, 0.36);
   cairo_pattern_add_color_stop_rgb(p, 0.8, 0.3, 0.3, 0.58);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.46, 0.42, 0.7);
-  cairo_rectangle(cr, 0, 0, 576, 470);
+  cairo_rectangle(cr, 0, 0, kW, 470);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
   // Boulders in the rock face, lighter towards the bottom.
   for (int i = 0; i < 60; ++i) {
-    double y = rng.range(0, 450), x = rng.range(-20, 596);
+    double y = rng.range(0, 450), x = rng.range(-20, kW + 20);
     rock(cr, x, y + 30, rng.range(40, 110), rng.range(24, 50), mix(rgb255(50, 56, 100), rgb255(120, 110, 170), y / 450));
   }
   // Corals and sponges growing down from the ledge.
-  for (int x = 6; x < 576; x += 34) {
+  for (int x = 6; x < kW; x += 34) {
     double len = rng.range(10, 26);
     RGB col = (x / 34) % 3 == 0 ? pal::coral : (x / 34) % 3 == 1 ? rgb255(255, 180, 70) : rgb255(200, 110, 230);
     roundRect(cr, x + rng.range(0, 10), 458, 9, len, 4.5);
@@ -107,7 +140,7 @@ void ceiling(Out& out) {
     cairo_fill(cr);
   }
   for (int i = 0; i < 8; ++i) {
-    double x = rng.range(20, 556);
+    double x = rng.range(20, kW - 20);
     cairo_save(cr);
     cairo_translate(cr, x, 470);
     cairo_scale(cr, 1, -1);
@@ -116,13 +149,13 @@ void ceiling(Out& out) {
   }
   // The ledge's lip.
   cairo_move_to(cr, 0, 462);
-  for (int x = 0; x <= 576; x += 12) cairo_line_to(cr, x, 464 + 3 * std::sin(x * 0.11));
-  cairo_line_to(cr, 576, 472);
+  for (int x = 0; x <= kW; x += 12) cairo_line_to(cr, x, 464 + 3 * std::sin(x * 0.11));
+  cairo_line_to(cr, kW, 472);
   cairo_line_to(cr, 0, 472);
   cairo_close_path(cr);
   setColor(cr, rgb255(255, 226, 160));
   cairo_fill(cr);
-  for (int i = 0; i < 10; ++i) shell(cr, rng.range(20, 556), 468, rng.range(10, 16), rgb255(255, 210, 200));
+  for (int i = 0; i < 10; ++i) shell(cr, rng.range(20, kW - 20), 468, rng.range(10, 16), rgb255(255, 210, 200));
   out.png("GameMain/GameMain_Top.png", c);
 }
 
@@ -184,27 +217,40 @@ void launcher(Out& out) {
   out.png("GameMain/GameMain_Launcher.png", c);
 }
 
+// The aim marker's shape: an arrowhead over four dots fading towards the launcher.
+void aimShape(cairo_t* cr) {
+  for (int i = 0; i < 4; ++i) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 14, 58 - i * 12, 3.5 - i * 0.3, 0, 2 * kPi);
+  }
+  cairo_move_to(cr, 14, 3);
+  cairo_line_to(cr, 25, 19);
+  cairo_line_to(cr, 14, 14);
+  cairo_line_to(cr, 3, 19);
+  cairo_close_path(cr);
+}
+
 void aim(Out& out) {
   // White so that the game's tint shows the loaded colour.
   Canvas c(28, 64);
   cairo_t* cr = c.cr();
-  for (int i = 0; i < 4; ++i) {
-    double y = 58 - i * 12;
-    cairo_arc(cr, 14, y, 3.5 - i * 0.3, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.6 + i * 0.1);
-    cairo_fill(cr);
-  }
-  cairo_move_to(cr, 14, 1);
-  cairo_line_to(cr, 26, 18);
-  cairo_line_to(cr, 14, 13);
-  cairo_line_to(cr, 2, 18);
-  cairo_close_path(cr);
+  aimShape(cr);
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 1.5);
-  cairo_set_source_rgba(cr, 0.5, 0.5, 0.5, 0.8);
-  cairo_stroke(cr);
+  cairo_fill(cr);
   out.png("GameMain/GameMain_Aim.png", c);
+  // The marker's edge, laid over it untinted: a dark line inside a light rim, so
+  // the shape shows under any tint (black ones included) on dark and light ground.
+  Canvas e(28, 64);
+  cr = e.cr();
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  aimShape(cr);
+  cairo_set_line_width(cr, 3.2);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 1.4);
+  cairo_set_source_rgba(cr, 0.05, 0.08, 0.2, 1);
+  cairo_stroke(cr);
+  out.png("GameMain/GameMain_Aim_Edge.png", e);
 }
 
 void items(Out& out) {
@@ -410,11 +456,18 @@ void resultStars(Out& out) {
 }
 
 struct Caption {
-  const char* file;
-  const char* text;
+  const std::string& file;
+  const char* textId;
   int w, h;
   RGB top, bottom, outline;
 };
+
+// The face of a language's words: the CJK face for Chinese, a Thai face for Thai.
+const char* familyFor(int language) {
+  if (language == 3) return "Loma";
+  if (language == 2 || language == 4) return "DejaVu Sans";
+  return "Noto Sans CJK SC";
+}
 
 void captions(Out& out) {
   const RGB goldT = {1, 0.97, 0.55}, goldB = {1, 0.55, 0.05}, brown = {0.4, 0.14, 0.02};
@@ -423,39 +476,48 @@ void captions(Out& out) {
   const RGB redT = {1, 0.8, 0.7}, redB = {0.95, 0.15, 0.15}, wine = {0.35, 0.02, 0.05};
   const RGB pinkT = {1, 0.85, 1}, pinkB = {0.9, 0.3, 0.9}, plum = {0.3, 0.02, 0.35};
   const Caption list[] = {
-      {"GameMain/Txt_Ready.png", "Ready", 180, 60, blueT, blueB, navy},
-      {"GameMain/Txt_Go.png", "Go!", 110, 64, greenT, greenB, forest},
-      {"GameMain/Txt_Good.png", "Good", 170, 60, greenT, greenB, forest},
-      {"GameMain/Txt_Nice.png", "Nice", 160, 60, blueT, blueB, navy},
-      {"GameMain/Txt_Great.png", "Great", 180, 60, pinkT, pinkB, plum},
-      {"GameMain/Txt_Excellent.png", "Excellent", 220, 60, goldT, goldB, brown},
-      {"GameMain/Txt_Combo.png", "Combo", 150, 52, goldT, goldB, brown},
-      {"GameMain/Txt_TargetDone.png", "Target Done", 230, 56, greenT, greenB, forest},
-      {"GameMain/Txt_Fail.png", "Failed", 160, 60, redT, redB, wine},
-      {"GameMain/Txt_Blocked.png", "Blocked", 180, 52, {0.95, 0.95, 1}, {0.6, 0.62, 0.7}, wine},
-      {"GameMain/GameMain_Txt_Target.png", "Target", 110, 32, goldT, goldB, brown},
-      {"GameMain/GameMain_Txt_Score.png", "Score", 100, 32, goldT, goldB, brown},
-      {"Txt_BestScore.png", "Best", 130, 36, goldT, goldB, brown},
-      {"Txt_Porgress.png", "Progress", 170, 40, blueT, blueB, navy},
-      {"Txt_Score.png", "Score", 130, 36, goldT, goldB, brown},
-      {"Txt_Reward.png", "Reward", 130, 36, greenT, greenB, forest},
-      {"Txt_Title_Complete.png", "Level Complete", 320, 64, goldT, goldB, brown},
-      {"Txt_Title_GameOver.png", "Game Over", 300, 64, redT, redB, wine},
-      {"Txt_Title_Help.png", "Help", 220, 64, blueT, blueB, navy},
-      {"Txt_Title_Level.png", "Level", 220, 64, goldT, goldB, brown},
-      {"Txt_Title_Pause.png", "Paused", 240, 64, blueT, blueB, navy},
-      {"Txt_Title_Shop.png", "Shop", 220, 64, goldT, goldB, brown},
+      {TXT_READY, "cap.ready", 180, 60, blueT, blueB, navy},
+      {TXT_GO, "cap.go", 110, 64, greenT, greenB, forest},
+      {TXT_GOOD, "cap.good", 170, 60, greenT, greenB, forest},
+      {TXT_NICE, "cap.nice", 160, 60, blueT, blueB, navy},
+      {TXT_GREAT, "cap.great", 180, 60, pinkT, pinkB, plum},
+      {TXT_EXCELLENT, "cap.excellent", 220, 60, goldT, goldB, brown},
+      {TXT_COMBO, "cap.combo", 150, 52, goldT, goldB, brown},
+      {TXT_TARGETDONE, "cap.target_done", 230, 56, greenT, greenB, forest},
+      {TXT_FAIL, "cap.fail", 160, 60, redT, redB, wine},
+      {TXT_BLOCKED, "cap.blocked", 180, 52, {0.95, 0.95, 1}, {0.6, 0.62, 0.7}, wine},
+      {GAMEMAIN_TXT_TARGET, "cap.target", 110, 32, goldT, goldB, brown},
+      {GAMEMAIN_TXT_SCORE, "cap.score", 100, 32, goldT, goldB, brown},
+      {TXT_BESTSCORE, "cap.best", 130, 36, goldT, goldB, brown},
+      {TXT_PROGRESS, "cap.progress", 170, 40, blueT, blueB, navy},
+      {TXT_SCORE, "cap.score", 130, 36, goldT, goldB, brown},
+      {TXT_REWARD, "cap.reward", 130, 36, greenT, greenB, forest},
+      {TXT_TITLE_COMPLETE, "cap.title_complete", 320, 64, goldT, goldB, brown},
+      {TXT_TITLE_GAMEOVER, "cap.title_gameover", 300, 64, redT, redB, wine},
+      {TXT_TITLE_HELP, "cap.title_help", 220, 64, blueT, blueB, navy},
+      {TXT_TITLE_LEVEL, "cap.title_level", 220, 64, goldT, goldB, brown},
+      {TXT_TITLE_PAUSE, "cap.title_pause", 240, 64, blueT, blueB, navy},
+      {TXT_TITLE_SHOP, "cap.title_shop", 220, 64, goldT, goldB, brown},
   };
-  for (const auto& cap : list) {
-    Canvas c(cap.w, cap.h);
-    TextStyle st;
-    st.size = cap.h * 0.72;
-    st.top = cap.top;
-    st.bottom = cap.bottom;
-    st.outline = cap.outline;
-    st.outlineWidth = std::max(2.5, cap.h * 0.07);
-    fancyText(c.cr(), cap.text, cap.w / 2.0, cap.h / 2.0, cap.w - 4, st);
-    out.png(cap.file, c);
+  for (int language = 1; language <= 4; ++language) {
+    const std::string folder = assets::languageFolder(language);
+    for (const auto& cap : list) {
+      const char* words = textFor(cap.textId, language);
+      if (!*words) {
+        std::fprintf(stderr, "assetgen: no text %s for %s\n", cap.textId, cap.file.c_str());
+        continue;  // the picture stays unwritten, which the run reports
+      }
+      Canvas c(cap.w, cap.h);
+      TextStyle st;
+      st.size = cap.h * 0.72;
+      st.top = cap.top;
+      st.bottom = cap.bottom;
+      st.outline = cap.outline;
+      st.outlineWidth = std::max(2.5, cap.h * 0.07);
+      st.family = familyFor(language);
+      fancyText(c.cr(), words, cap.w / 2.0, cap.h / 2.0, cap.w - 4, st);
+      out.png(folder + "/" + cap.file, c);
+    }
   }
 }
 

@@ -270,11 +270,22 @@ void avatar(Out& out) {
 void halo(Out& out) {
   Canvas c(48, 48);
   cairo_t* cr = c.cr();
-  glow(cr, 24, 24, 24, rgb255(255, 250, 180), 0.6);
-  cairo_arc(cr, 24, 24, 18, 0, 2 * kPi);
-  cairo_set_line_width(cr, 3);
-  cairo_set_source_rgba(cr, 1, 1, 0.8, 0.9);
+  // Bright enough to stand out on the sunlit map: a full glow, a gold ring with a
+  // dark edge, and sparkles on it.
+  glow(cr, 24, 24, 24, rgb255(255, 245, 150), 1.0);
+  cairo_arc(cr, 24, 24, 19, 0, 2 * kPi);
+  cairo_set_line_width(cr, 5.5);
+  setColor(cr, rgb255(150, 90, 0), 0.8);
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 3.5);
+  setColor(cr, rgb255(255, 230, 90));
   cairo_stroke(cr);
+  for (int i = 0; i < 4; ++i) {
+    const double a = i * kPi / 2 + kPi / 4;
+    starPath(cr, 24 + 19 * std::cos(a), 24 + 19 * std::sin(a), 4.5, 1.6, 4);
+    setColor(cr, pal::white);
+    cairo_fill(cr);
+  }
   out.png("Level/Level_Halo.png", c);
 }
 

@@ -43,7 +43,7 @@ void buttons(Out& out) {
   round(out, "Btn_Help.png", 88, pal::buttonOrange, Icon::Help);
   round(out, "Btn_Back.png", 88, pal::buttonRed, Icon::Back);
   round(out, "Btn_Restart.png", 88, pal::buttonBlue, Icon::Restart);
-  round(out, "Btn_Resume.png", 88, pal::buttonGreen, Icon::Resume);
+  round(out, "Btn_Resume.png", 88, rgb255(30, 180, 170), Icon::Resume);
   round(out, "Btn_Shop.png", 88, pal::buttonOrange, Icon::Shop);
   round(out, "Btn_Next.png", 88, pal::buttonGreen, Icon::Next);
   round(out, "Btn_Close.png", 60, pal::buttonRed, Icon::Close);
@@ -407,22 +407,29 @@ void helpPieces(Out& out) {
     out.png("Help_Select.png", c);
   }
   {
-    // Stretched as a nine-slice: corners of about 22 x 14 stay as drawn.
+    // Stretched as a nine-slice: corners of about 22 x 14 stay as drawn. Solid
+    // enough to read as a plate over any help picture.
     Canvas c(80, 60);
     cairo_t* cr = c.cr();
     roundRect(cr, 2, 2, 76, 56, 14);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, 58);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.16, 0.5, 0.82, 0.85);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.04, 0.25, 0.55, 0.85);
+    cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 3);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
     cairo_stroke(cr);
     out.png("Help_Banner.png", c);
   }
   {
+    // The shade under a scrolling list: clearly darker towards the edge it hides.
     Canvas c(480, 40);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 40);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.3, 0.6, 0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.3, 0.6, 0.9);
+    cairo_pattern_add_color_stop_rgba(p, 0, 0.02, 0.16, 0.36, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 0.02, 0.16, 0.36, 0.6);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.12, 0.3, 1);
     cairo_set_source(c.cr(), p);
     cairo_paint(c.cr());
     cairo_pattern_destroy(p);

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     problems += n;
   }
   // Every file the game loads must have come out of this run.
-  for (const std::string& f : assets::unwrittenFiles(assets::listedFiles(), assetgen::writtenSince(out, start))) {
+  for (const std::string& f : assets::unwrittenFiles(assets::storedFiles(), assetgen::writtenSince(out, start))) {
     std::fprintf(stderr, "assetgen: %s was not written\n", f.c_str());
     ++problems;
   }

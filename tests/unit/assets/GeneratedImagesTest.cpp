@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -44,7 +45,7 @@ pugi::xml_node valueOf(pugi::xml_node dict, const char* key) {
 }
 
 TEST(GeneratedImages, EveryListedFileExistsAndDecodes) {
-  for (const std::string& rel : assets::listedFiles()) {
+  for (const std::string& rel : assets::storedFiles()) {
     SCOPED_TRACE(rel);
     ASSERT_TRUE(fs::is_regular_file(kAssets / rel));
     if (rel.ends_with(".png") || rel.ends_with(".jpg")) {
@@ -169,7 +170,7 @@ TEST(GeneratedImages, SheetsListFramesInsideTheirTexture) {
 }
 
 TEST(GeneratedImages, ParticleFilesNameAnExistingTexture) {
-  for (const std::string& rel : assets::listedFiles()) {
+  for (const std::string& rel : assets::storedFiles()) {
     if (!rel.starts_with("particle/") || !rel.ends_with(".plist")) continue;
     SCOPED_TRACE(rel);
     pugi::xml_document doc;
@@ -190,11 +191,26 @@ TEST(GeneratedImages, GeneratorWritesTheSameBytesEveryRun) {
   std::string cmd = "\"" + generator.string() + "\" --out \"" + again.string() + "\" --source \"" +
                     CORALUNE_SOURCE_ASSETS + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const std::string& rel : assets::listedFiles()) {
+  for (const std::string& rel : assets::storedFiles()) {
     SCOPED_TRACE(rel);
     EXPECT_TRUE(slurp(kAssets / rel) == slurp(again / rel));
   }
   fs::remove_all(again);
+}
+
+TEST(GeneratedImages, EveryLanguageHasItsOwnCaptionPictures) {
+  // Each language draws its own words: no two folders hold the same picture of a
+  // caption whose words differ between them.
+  for (const std::string& rel : {TXT_READY, TXT_FAIL, TXT_TITLE_PAUSE, GAMEMAIN_TXT_SCORE}) {
+    SCOPED_TRACE(rel);
+    std::set<std::string> pictures;
+    for (const char* folder : assets::kLanguageFolders) {
+      const std::string bytes = slurp(kAssets / folder / rel);
+      ASSERT_FALSE(bytes.empty()) << folder;
+      pictures.insert(bytes);
+    }
+    EXPECT_EQ(pictures.size(), std::size(assets::kLanguageFolders));
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/video/Renderer.h"
 #include "play/GameMain.h"
+#include "shell/AssetNames.h"
 #include "shell/Globals.h"
 #include "shell/WordsContainer.h"
 
@@ -84,6 +85,8 @@ class PlayScene : public ::testing::Test {
     d.setDesignResolution(480, 720);
     eng::FileUtils::instance().setAssetRoot(CORALUNE_TEST_ASSETS);
     eng::FileUtils::instance().setOverlay(dir_.string());
+    // As at start-up: the language's folder holds the pictures with words.
+    eng::FileUtils::instance().setSearchPaths({assets::languageFolder(curLanguage)});
     eng::Settings::instance().open((dir_ / "settings").string());
     getDataManager()->loadData();
     WordsContainer::wordsContainer();
@@ -99,6 +102,7 @@ class PlayScene : public ::testing::Test {
     eng::InputDispatcher::instance().reset();
     eng::TextureCache::instance().setRenderer(nullptr);
     eng::FileUtils::instance().setOverlay("");
+    eng::FileUtils::instance().setSearchPaths({});
     eng::Settings::instance().open("");
     fRise = 0;
     bIsPause = false;

@@ -84,4 +84,27 @@ TEST(AssetList, EveryListedFileHasAKindTheCheckKnows) {
   }
 }
 
+TEST(AssetList, PicturesWithWordsLieInEveryLanguageFolderAndNowhereElse) {
+  // Any language value but 2, 3 and 4 is Chinese; the start-up language's folder is "res-id".
+  const std::pair<int, std::string> folders[] = {{1, "res-zh"}, {2, "res-en"}, {3, "res-th"},
+                                                 {4, "res-id"}, {0, "res-zh"}, {5, "res-zh"}};
+  for (const auto& [language, folder] : folders) EXPECT_EQ(assets::languageFolder(language), folder) << language;
+
+  const auto& worded = assets::wordedFiles();
+  ASSERT_FALSE(worded.empty());
+  EXPECT_EQ(std::count(worded.begin(), worded.end(), TXT_READY), 1);
+  EXPECT_EQ(std::count(worded.begin(), worded.end(), GAMEMAIN_TXT_SCORE), 1);
+  EXPECT_EQ(std::count(worded.begin(), worded.end(), GAMEMAIN_LAUNCHER), 0);
+
+  const auto& stored = assets::storedFiles();
+  const std::set<std::string> all(stored.begin(), stored.end());
+  EXPECT_EQ(all.size(), stored.size());
+  EXPECT_EQ(stored.size(), assets::listedFiles().size() + 3 * worded.size());
+  for (const std::string& f : worded) {
+    EXPECT_FALSE(all.count(f)) << f << " must not lie outside the language folders";
+    for (const char* folder : assets::kLanguageFolders) EXPECT_TRUE(all.count(std::string(folder) + "/" + f)) << f;
+  }
+  EXPECT_TRUE(all.count(GAMEMAIN_LAUNCHER));
+}
+
 }  // namespace

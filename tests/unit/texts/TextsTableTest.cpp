@@ -86,7 +86,7 @@ TEST(TextsTable, EveryEntryHasAWellFormedIdAndAllFourWordings) {
       EXPECT_STRNE(text, "") << e.id << " language " << lang;
     }
   }
-  EXPECT_EQ(ids.size(), textsGeneral().size() + textsPetsHelp().size());
+  EXPECT_EQ(ids.size(), textsGeneral().size() + textsPetsHelp().size() + textsCaptions().size());
 }
 
 TEST(TextsTable, EveryLanguageKeepsTheEnglishPlaceholdersInOrder) {
