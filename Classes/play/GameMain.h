@@ -286,6 +286,8 @@ class GameMain : public eng::Layer,
   // What gameOver recorded for the result dialog: -1 while the run goes on,
   // else the final gameState (0 won, 1 failed).
   int outcome = -1;
+  // Dialogs up over the run that hold it (pause, tutorial overlay).
+  int dialogsHolding = 0;
   eng::CharMapLabel* targetNumber = nullptr;
   eng::BitmapLabel* limitLabel = nullptr;
 

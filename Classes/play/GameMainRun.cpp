@@ -23,7 +23,9 @@ constexpr int kLevelEvent = 80;
 }  // namespace
 
 void GameMain::restart() {
+  // A new run: nothing holds it yet.
   bIsPause = false;
+  dialogsHolding = 0;
   cleanAll();
   stopAllActions();
   unscheduleAllTimers();
@@ -143,6 +145,9 @@ void GameMain::menuPause() {
 }
 
 void GameMain::dialogOpened(Dialog&) {
+  // Two dialogs may hold the run at once (two hints due in one check): it goes
+  // on when the last has gone.
+  if (dialogsHolding++ > 0) return;
   if (keyListener) keyListener->setEnabled(false);
   bIsPause = true;
   pause();
@@ -152,7 +157,10 @@ void GameMain::dialogOpened(Dialog&) {
   boss.pause(true);
 }
 
-void GameMain::dialogClosed(Dialog&) { resume(); }
+void GameMain::dialogClosed(Dialog&) {
+  if (dialogsHolding > 0 && --dialogsHolding > 0) return;
+  resume();
+}
 
 void GameMain::resume() {
   if (!bIsPause) return;

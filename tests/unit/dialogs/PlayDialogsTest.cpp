@@ -63,4 +63,39 @@ TEST_F(PlayDialogs, ResultWaitsOverTheBoardThenGoesOn) {
   EXPECT_EQ(currLevel, 13);
 }
 
+// A bare dialog held over the run, as the tutorial overlay will be.
+class Holder : public Dialog {
+ public:
+  void openOver(GameMain* g) { open(g, 19, g); }
+  void leave() { close(Closing::AtOnce, nullptr); }
+
+ protected:
+  void onBack() override {}
+};
+
+TEST_F(PlayDialogs, TwoDialogsHoldingTheRunLetItGoWhenBothHaveGone) {
+  writeLevel(41, "30,1,90000,2,1000", rowsOf(2, kBlueRow));
+  GameMain* g = play(41);
+  untilReady(g);
+  // The clock runs.
+  for (int i = 0; i < 300 && g->runModel().limitLeft == 30; ++i) steps(1);
+  ASSERT_EQ(g->runModel().limitLeft, 29);
+  auto* first = eng::Node::make<Holder>();
+  auto* second = eng::Node::make<Holder>();
+  first->openOver(g);
+  second->openOver(g);
+  EXPECT_TRUE(g->isPaused());
+  const int left = g->runModel().limitLeft;
+  first->leave();
+  EXPECT_TRUE(bIsPause);
+  EXPECT_TRUE(g->isPaused());
+  steps(120);
+  EXPECT_EQ(g->runModel().limitLeft, left);  // the clock still stands
+  second->leave();
+  EXPECT_FALSE(bIsPause);
+  EXPECT_FALSE(g->isPaused());
+  steps(120);
+  EXPECT_LT(g->runModel().limitLeft, left);
+}
+
 }  // namespace
