@@ -16,6 +16,7 @@
 //   GameMainReactive.cpp  the reactions of special bubbles
 //   GameMainScroll.cpp    the board's rises and drops and the row check
 //   GameMainHosts.cpp     what the boss, the pets and the items ask of the scene
+//   GameMainView.cpp      the read-only view of the run a player sees
 // and the concerns still to be built have classes of their own, owned by the
 // scene and reaching it through narrow host interfaces: BossFight, PetsInPlay,
 // ItemBar, Tutorial.
@@ -32,6 +33,7 @@
 #include "play/BossFight.h"
 #include "play/ItemBar.h"
 #include "play/PetsInPlay.h"
+#include "play/PlayView.h"
 #include "play/Tutorial.h"
 #include "play/ReactiveRules.h"
 #include "play/ScrollRules.h"
@@ -72,6 +74,8 @@ class GameMain : public eng::Layer,
 
   // The scripted driver's dump: the board's and the launcher's state.
   void dumpState(eng::JsonObject& out) const;
+  // What a player sees of the run, for the autoplayer (GameMainView.cpp).
+  PlayView playView() const;
 
   // ---- making the scene (GameMain.cpp)
   bool init();

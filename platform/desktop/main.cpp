@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "AutoPlay.h"
 #include "Script.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
@@ -41,6 +42,9 @@ struct Options {
   long long frames = -1;
   int level = 0;  // > 0: start straight in the play scene of this level
   std::optional<std::vector<PetRules::PetPick>> pets;  // the pets of every level played
+  std::string autoplay;  // levels for the autoplayer; empty: play as usual
+  int seeds = 5, jobs = 0;
+  std::string json;
 };
 
 const char* kUsage =
@@ -59,6 +63,10 @@ const char* kUsage =
     "  --check-assets      check that every asset the game loads is there and loads\n"
     "  --level N           play level N at once (with --overlay, a custom csv/level_N.csv)\n"
     "  --pets A,B,C        take these pets (ids 0-6, each optionally ID:LEVEL) into every level\n"
+    "  --autoplay LEVELS   the autoplayer plays these levels (e.g. 1-10,15) headless and prints a table\n"
+    "  --seeds N           autoplay: seeds per level, from --seed (default 1) on (default 5)\n"
+    "  --jobs J            autoplay: runs at once (default: one per core)\n"
+    "  --json FILE         autoplay: also write the figures as JSON\n"
     "  --help, --version\n";
 
 int fail(const std::string& msg) {
@@ -129,6 +137,19 @@ int parseOptions(int argc, char** argv, Options& o) {
       unsigned long long n;
       if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 9999) return fail("--level needs a level number");
       o.level = static_cast<int>(n);
+    } else if (a == "--autoplay") {
+      std::vector<int> levels;
+      if (!value(o.autoplay) || !parseLevelList(o.autoplay, levels)) return fail("--autoplay needs levels, e.g. 1-10,15");
+    } else if (a == "--seeds") {
+      unsigned long long n;
+      if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 100000) return fail("--seeds needs a count");
+      o.seeds = static_cast<int>(n);
+    } else if (a == "--jobs") {
+      unsigned long long n;
+      if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 1024) return fail("--jobs needs a count");
+      o.jobs = static_cast<int>(n);
+    } else if (a == "--json") {
+      if (!value(o.json) || o.json.empty()) return fail("--json needs a file name");
     } else if (a == "--pets") {
       if (!value(v) || !(o.pets = PetRules::parsePets(v))) return fail("--pets needs up to three pet ids, e.g. 1,3:5,6");
     } else {
@@ -466,11 +487,27 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, FrameLog& log)
   }
 }
 
+int autoPlay(const Options& opt) {
+  AutoPlayOptions a;
+  parseLevelList(opt.autoplay, a.levels);
+  a.seeds = opt.seeds;
+  a.firstSeed = opt.seedGiven ? opt.seed : 1;
+  a.jobs = opt.jobs;
+  a.json = opt.json;
+  a.assets = opt.assets;
+  a.overlay = opt.overlay;
+  a.width = opt.width;
+  a.height = opt.height;
+  if (opt.pets) appChoosePets(*opt.pets);
+  return runAutoPlay(a);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   if (int rc = parseOptions(argc, argv, opt); rc >= 0) return rc;
+  if (!opt.autoplay.empty()) return autoPlay(opt);
   std::vector<ScriptCommand> commands;
   if (int rc = loadScript(opt, commands); rc >= 0) return rc;
 

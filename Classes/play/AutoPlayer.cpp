@@ -1,0 +1,366 @@
+// The autoplayer's shot choice and its finger.
+#include "play/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "play/GameMain.h"
+#include "play/ScoreRules.h"
+#include "play/ScrollRules.h"
+#include "shell/AppShell.h"
+#include "shell/Globals.h"
+
+namespace AutoPlayer {
+
+namespace {
+
+// A flight longer than this has gone astray; real flights take a few dozen frames.
+constexpr int kMaxFlightFrames = 400;
+constexpr float kAimLimit = 60.0f;
+// How far above the aiming area's lower edge the finger lifts.
+constexpr float kTouchLineAbove = 30.0f;
+
+// A rotating laser's direction is drawn in the scene; the copy takes the first.
+int firstDirection() { return 0; }
+
+// Points of a shot's removals: each cleared bubble 100 for the first three, then
+// 100 more for every further one; each fallen bubble 100 times its place in the fall.
+int clearPoints(int n) {
+  int p = 0;
+  for (int i = 1; i <= n; ++i) p += std::max((i - 2) * 100, 100);
+  return p;
+}
+int fallPoints(int n) { return n * (n + 1) / 2 * 100; }
+
+bool scoresPoints(int kind) {
+  return kind != BubbleKind::Fireball && kind != BubbleKind::Bomb && kind != BubbleKind::Sign &&
+         kind != BubbleKind::Virus && kind != BubbleKind::Fragile;
+}
+
+// Removing this bubble takes a danger off the board.
+bool urgent(const BoardCell& c) {
+  if (c.kind == BubbleKind::Virus) return true;
+  return c.kind == BubbleKind::Timer && !c.change && c.time <= 6;
+}
+
+RowCol findKey(const BoardModel& b) {
+  for (RowCol rc : b.bubbles) {
+    const BoardCell* c = b.at(rc);
+    if (c && isKey(c->kind, c->color)) return rc;
+  }
+  return NO_CELL;
+}
+
+void afterwards(const BoardModel& b, Outcome& o) {
+  const RowCol key = findKey(b);
+  for (RowCol rc : b.bubbles) {
+    o.lowestRow = std::max(o.lowestRow, rc.row);
+    if (key != NO_CELL && rc.row > key.row && std::abs(rc.col - key.col) <= 2) ++o.underKey;
+  }
+}
+
+}  // namespace
+
+eng::Vec2 touchForAngle(const PlayView& v, float angle) {
+  const float rad = angle * 3.14159265f / 180.0f;
+  const float y = v.aimArea.origin.y + kTouchLineAbove;
+  const float d = (y - v.launcher.y) / std::cos(rad);
+  return {v.launcher.x + d * std::sin(rad), y};
+}
+
+namespace {
+
+// Where a tried shot ends, before it lands.
+struct Flight {
+  BoardRules::FlightEnd end = BoardRules::FlightEnd::Contact;
+  eng::Vec2 pos;
+  RowCol snapCell = NO_CELL;  // KeyTaken: where it sits
+  std::vector<BoardRules::PoppedOnWay> popped;
+  // The flight changed the board it flew over (pops, the key taken).
+  bool changedBoard() const { return !popped.empty() || end == BoardRules::FlightEnd::KeyTaken; }
+};
+
+BoardRules::Shot shotOf(const BoardCell& bubble) {
+  BoardRules::Shot shot;
+  shot.kind = bubble.kind;
+  shot.color = bubble.color;
+  shot.extra = bubble.extra;
+  return shot;
+}
+
+// The lowest centre of any board bubble: below it, less a contact distance, no
+// contact can happen, so the flight there is only walls and steps.
+float lowestCentre(const PlayView& v) {
+  float y = v.geometry.height * 2;
+  for (RowCol rc : v.board->bubbles) y = std::min(y, GetPosByRowAndCol(v.geometry, rc.row, rc.col).y);
+  return y;
+}
+
+// The flight of a shot over board b (which the flight may change), frame by
+// frame as the scene flies it.
+Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 touch, float lowest) {
+  const BoardGeometry& g = v.geometry;
+  BoardRules::Shot shot = shotOf(bubble);
+  shot.pos = v.launcher;
+  shot.dir = BoardRules::aimShot(g, v.launcher, touch).direction;
+  // Steps that cannot reach any bubble: the same wall test and step the flight makes.
+  const float clear = lowest - 2 * g.radius - 1;
+  int frame = 0;
+  while (frame < kMaxFlightFrames && shot.pos.y + g.speed < clear) {
+    BoardRules::isCollisionWithBorder(g, shot.pos, shot.dir);
+    shot.pos += shot.dir * g.speed;
+    ++frame;
+  }
+  BoardRules::FlightContext ctx;
+  ctx.bannerHeight = v.bannerHeight;
+  Flight f;
+  for (; frame < kMaxFlightFrames; ++frame) {
+    BoardRules::FlightStep step = BoardRules::flightStep(g, b, shot, ctx);
+    for (BoardRules::PoppedOnWay& p : step.popped) f.popped.push_back(p);
+    shot.pos = step.pos;
+    shot.dir = step.dir;
+    if (step.end == BoardRules::FlightEnd::Flying) continue;
+    f.end = step.end;
+    f.pos = step.pos;
+    f.snapCell = step.snapCell;
+    return f;
+  }
+  f.pos = shot.pos;
+  return f;
+}
+
+// What the flight leads to, on a copy of the board.
+Outcome land(const PlayView& v, const BoardCell& bubble, const Flight& f) {
+  Outcome o;
+  const BoardGeometry& g = v.geometry;
+  BoardModel b = *v.board;
+  for (const BoardRules::PoppedOnWay& p : f.popped) {
+    b.remove(p.cell);
+    if (isFragile(p.bubble.kind)) continue;
+    ++o.cleared;
+    o.points += o.cleared * 100;
+    if (urgent(p.bubble)) ++o.urgentRemoved;
+  }
+  if (f.end == BoardRules::FlightEnd::KeyTaken) {
+    o.keyHit = true;
+    o.cell = f.snapCell;
+    return o;
+  }
+  if (f.end == BoardRules::FlightEnd::Contact && bubble.kind != BubbleKind::Steel) {
+    const BoardRules::Shot shot = shotOf(bubble);
+    o.cell = BoardRules::adjustBubble(g, b, shot, f.pos);
+    if (o.cell != NO_CELL) {
+      b.allUnlink();
+      const BoardRules::MatchOutcome m = BoardRules::getClearList(b, o.cell, firstDirection);
+      const BoardRules::ClearOutcome c = BoardRules::clearUpBubbles(b, m.clearList);
+      int scored = 0;
+      for (const BoardRules::Removal& r : c.removals) {
+        if (urgent(r.bubble)) ++o.urgentRemoved;
+        if (r.way == BoardRules::RemovalWay::Fragile) continue;
+        ++o.cleared;
+        if (scoresPoints(r.bubble.kind)) ++scored;
+      }
+      o.points += clearPoints(scored);
+      o.keyHit = c.keyHit;
+      o.deathSign = m.touchedSign == SignVariant::Death && m.clearList.size() <= 2;
+      if (m.clearList.empty()) {
+        std::vector<RowCol> around;
+        GetAround(o.cell.row, o.cell.col, around);
+        for (RowCol rc : around) {
+          const BoardCell* n = b.at(rc);
+          if (n && joinsColor(n->kind, n->color, n->extra, shot.color)) ++o.sameAround;
+        }
+      }
+    }
+  }
+  if (o.keyHit) return o;
+  // Nothing left the board: nothing can fall.
+  if (o.cleared > 0 || !f.popped.empty()) {
+    const std::vector<RowCol> fall = BoardRules::getFallList(b);
+    int scoredFalls = 0;
+    for (RowCol rc : fall) {
+      const BoardCell* c = b.at(rc);
+      if (!c) continue;
+      if (urgent(*c)) ++o.urgentRemoved;
+      if (isKey(c->kind, c->color)) o.keyHit = true;
+      if (scoresPoints(c->kind)) ++scoredFalls;
+      b.remove(rc);
+    }
+    o.fell = static_cast<int>(fall.size());
+    o.points += fallPoints(scoredFalls);
+  }
+  afterwards(b, o);
+  return o;
+}
+
+}  // namespace
+
+Outcome tryShot(const PlayView& v, const BoardCell& bubble, eng::Vec2 touch) {
+  BoardModel b = *v.board;
+  return land(v, bubble, fly(v, b, bubble, touch, lowestCentre(v)));
+}
+
+double valueOf(const PlayView& v, const Outcome& o) {
+  if (o.deathSign) return -1e9;
+  if (o.keyHit) return 1e9;
+  double value = o.points + 2000.0 * o.urgentRemoved;
+  if (o.cleared == 0 && o.fell == 0) {
+    // Nothing removed: build towards a group, and keep the board high.
+    value += 120.0 * o.sameAround;
+    if (o.cell == NO_CELL) value -= 300;
+  }
+  if (v.keyTarget()) value -= 150.0 * o.underKey;
+  // The dead line: a board whose lowest bubble comes near it is one shot from loss.
+  if (o.lowestRow >= 0) {
+    const BoardGeometry& g = v.geometry;
+    const float bottom = GetPosByRowAndCol(g, o.lowestRow, 0).y - g.radius;
+    const float rowsLeft = (bottom - ScrollRules::deadLineY(g)) / g.rowPitch();
+    if (rowsLeft < 3) value -= 3000.0 * (3 - rowsLeft);
+    value -= 20.0 * o.lowestRow;
+  }
+  return value;
+}
+
+Choice chooseShot(const PlayView& v, bool mayswap) {
+  Choice best;
+  best.value = -1e18;
+  const float lowest = lowestCentre(v);
+  BoardModel scratch = *v.board;
+  // Shots that end in the same cell without touching anything on the way do the same.
+  std::map<std::pair<int, int>, double> seen;
+  auto tryAll = [&](const BoardCell& bubble, bool swap) {
+    if (bubble.empty()) return;
+    seen.clear();
+    for (float a = -kAimLimit; a <= kAimLimit + 0.01f; a += kAimStep) {
+      const eng::Vec2 touch = touchForAngle(v, a);
+      const Flight f = fly(v, scratch, bubble, touch, lowest);
+      if (f.changedBoard()) scratch = *v.board;
+      const bool plainContact = f.end == BoardRules::FlightEnd::Contact && f.popped.empty();
+      const RowCol cell = GetRowColByPos(v.geometry, f.pos);
+      if (plainContact && seen.count({cell.row, cell.col})) continue;
+      const Outcome o = land(v, bubble, f);
+      const double value = valueOf(v, o);
+      if (plainContact) seen[{cell.row, cell.col}] = value;
+      // A swap costs a tap: keep the launcher bubble on a tie.
+      if (value > best.value + (swap ? 1e-6 : 0)) {
+        best.swap = swap;
+        best.touch = touch;
+        best.outcome = o;
+        best.value = value;
+      }
+    }
+  };
+  tryAll(v.current, false);
+  if (mayswap) tryAll(v.next, true);
+  return best;
+}
+
+void Pilot::beforeStep(const PlayView& v, eng::InputDispatcher& in) {
+  if (readyOnce_) ++framesSinceReady_;
+  if (lastGameState_ != GameState::Flying && v.gameState == GameState::Flying) ++shots_;
+  lastGameState_ = v.gameState;
+  if (v.outcome >= 0 || !v.acceptsTouch) {
+    if (phase_ == Phase::Thinking) phase_ = Phase::Waiting;
+    return;
+  }
+  readyOnce_ = true;
+  switch (phase_) {
+    case Phase::Waiting:
+      phase_ = Phase::Thinking;
+      thinkLeft_ = static_cast<int>(std::lround(kThinkSeconds / eng::Director::kStepSeconds));
+      return;
+    case Phase::Thinking:
+      if (--thinkLeft_ > 0) return;
+      break;
+    case Phase::Swapped:
+      break;
+  }
+  // Decide on the board as it stands now: it may have crept while we thought.
+  const Choice c = chooseShot(v, phase_ != Phase::Swapped);
+  if (c.swap) {
+    const eng::Vec2 tap = v.swapArea.origin + eng::Vec2{v.swapArea.size.width / 2, v.swapArea.size.height / 2};
+    in.touchBegan(tap);
+    in.touchEnded(tap);
+    phase_ = Phase::Swapped;
+    return;
+  }
+  in.touchBegan(c.touch);
+  in.touchEnded(c.touch);
+  phase_ = Phase::Waiting;
+}
+
+const char* lossName(Loss loss) {
+  switch (loss) {
+    case Loss::None: return "";
+    case Loss::Limit: return "limit";
+    case Loss::DeadLine: return "dead line";
+    case Loss::DeathSign: return "death sign";
+    case Loss::Timer: return "timer";
+    case Loss::TooLong: return "too long";
+  }
+  return "";
+}
+
+namespace {
+
+// A timer one count from bursting: if the run is lost next, that was why.
+bool timerAtOne(const BoardModel& b) {
+  for (RowCol rc : b.bubbles) {
+    const BoardCell* c = b.at(rc);
+    if (c->kind == BubbleKind::Timer && !c->change && c->time <= 1) return true;
+  }
+  return false;
+}
+
+Loss lossOf(const PlayView& v, bool timerWasAtOne) {
+  if (v.limitType != LimitType::None && v.limitLeft <= 0) return Loss::Limit;
+  if (v.touchedSign == SignVariant::Death) return Loss::DeathSign;
+  if (timerWasAtOne) return Loss::Timer;
+  return Loss::DeadLine;
+}
+
+}  // namespace
+
+RunResult playLevel(int level, uint64_t seed, double maxSeconds) {
+  const auto maxFrames = static_cast<long long>(maxSeconds / eng::Director::kStepSeconds);
+  RunResult r;
+  r.level = level;
+  r.seed = seed;
+  eng::Random::seed(seed);
+  appOpenLevel(level);
+  auto& director = eng::Director::instance();
+  auto& input = eng::InputDispatcher::instance();
+  Pilot pilot;
+  bool timerWasAtOne = false;
+  long long frames = 0;
+  long long wonAt = -1;
+  for (; frames < maxFrames; ++frames) {
+    if (GameMain* g = GameMain::sharedGameMain()) {
+      const PlayView v = g->playView();
+      if (v.outcome >= 0) {
+        r.won = v.outcome == GameState::Won;
+        r.score = v.score;
+        r.target = v.targetNeed;
+        r.stars = r.won ? currStar : 0;
+        if (!r.won) r.loss = lossOf(v, timerWasAtOne);
+        break;
+      }
+      if (v.gameState == GameState::Won && wonAt < 0) wonAt = pilot.framesPlayed();
+      if (v.gameState == GameState::Failed && r.loss == Loss::None) r.loss = lossOf(v, timerWasAtOne);
+      if (v.gameState != GameState::Failed) timerWasAtOne = timerAtOne(*v.board);
+      pilot.beforeStep(v, input);
+    }
+    director.step();
+  }
+  if (frames >= maxFrames && !r.won && r.loss == Loss::None) r.loss = Loss::TooLong;
+  r.shots = pilot.shotsFired();
+  r.secondsToWin = wonAt >= 0 ? static_cast<double>(wonAt) * eng::Director::kStepSeconds : 0;
+  r.gameSeconds = static_cast<double>(frames) * eng::Director::kStepSeconds;
+  return r;
+}
+
+}  // namespace AutoPlayer

@@ -1,0 +1,106 @@
+#pragma once
+// The autoplayer: a player made of code, for tuning levels. It looks at the run
+// only through a PlayView, tries every aim (and the swap) on a copy of the board
+// with the same board rules the scene uses, scores what each shot would do, and
+// then plays the best one through ordinary touches, like a finger would.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+#include "play/PlayView.h"
+
+namespace eng {
+class InputDispatcher;
+}
+
+namespace AutoPlayer {
+
+// What one tried shot would do, on the copy of the board.
+struct Outcome {
+  RowCol cell = NO_CELL;   // where the shot would sit (NO_CELL: it is gone)
+  bool keyHit = false;     // it takes the key
+  bool deathSign = false;  // it sets off a death sign: the run is lost
+  int cleared = 0;         // bubbles it removes itself (match, blast, steel)
+  int fell = 0;            // bubbles that fall after it
+  int points = 0;          // what those are worth, without multiplier marks
+  int urgentRemoved = 0;   // timer bubbles close to bursting that it removes, and viruses
+  int sameAround = 0;      // bubbles of its colour around where it sits, when nothing cleared
+  int lowestRow = -1;      // the lowest row holding a bubble afterwards (-1: board empty)
+  int underKey = 0;        // bubbles below the key afterwards (key levels)
+};
+
+// The shot of the bubble `shot` after a touch ended at `touch`, tried on a copy of the board.
+Outcome tryShot(const PlayView& v, const BoardCell& shot, eng::Vec2 touch);
+
+// How much a shot is worth to a player of this run; higher is better.
+double valueOf(const PlayView& v, const Outcome& o);
+
+// Where the finger lifts to aim at `angle` degrees from straight up: on a line
+// low in the aiming area, so every angle of the launcher's range is in reach.
+eng::Vec2 touchForAngle(const PlayView& v, float angle);
+
+struct Choice {
+  bool swap = false;  // tap the waiting bubble first
+  eng::Vec2 touch;    // then aim and release here
+  Outcome outcome;
+  double value = 0;
+};
+
+// Step between tried aims, in degrees, across the launcher's range.
+inline constexpr float kAimStep = 1.5f;
+
+// The best shot: every aim for the launcher bubble and, when allowed and
+// there is one, for the waiting bubble.
+Choice chooseShot(const PlayView& v, bool mayswap);
+
+// Plays one run: called once before every step of the game with the scene's
+// view, it waits for the launcher, thinks, swaps when that is better, and
+// fires, all through the touch dispatcher.
+class Pilot {
+ public:
+  // Game time a player spends aiming each shot before the finger lifts.
+  static constexpr double kThinkSeconds = 1.0;
+
+  void beforeStep(const PlayView& v, eng::InputDispatcher& in);
+  int shotsFired() const { return shots_; }
+  // Frames from the first moment a shot could be fired.
+  long long framesPlayed() const { return framesSinceReady_; }
+
+ private:
+  enum class Phase { Waiting, Thinking, Swapped };
+  Phase phase_ = Phase::Waiting;
+  int thinkLeft_ = 0;
+  bool readyOnce_ = false;
+  long long framesSinceReady_ = 0;
+  int shots_ = 0;
+  int lastGameState_ = -1;
+};
+
+// Why a run ended without a win.
+enum class Loss { None, Limit, DeadLine, DeathSign, Timer, TooLong };
+const char* lossName(Loss loss);
+
+struct RunResult {
+  int level = 0;
+  uint64_t seed = 0;
+  bool won = false;
+  Loss loss = Loss::None;
+  int shots = 0;
+  double secondsToWin = 0;  // game time from the first shot's chance to the win
+  int score = 0;            // final, with the limit bonus
+  int target = 0;           // the level's target score (0 or less: the key)
+  int stars = 0;            // of a win
+  double gameSeconds = 0;   // game time the whole run took
+};
+
+// A run stops after this much game time: no level needs that long, and a
+// stuck run must end.
+inline constexpr double kMaxRunSeconds = 20 * 60;
+
+// Plays level `level` once from a fresh play scene, the random generator
+// seeded with `seed`, stepping the director until the run is over. The host
+// has started the game (assets, screen, progress store) beforehand.
+RunResult playLevel(int level, uint64_t seed, double maxSeconds = kMaxRunSeconds);
+
+}  // namespace AutoPlayer

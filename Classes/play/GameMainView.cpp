@@ -1,0 +1,39 @@
+// The read-only view of the run: what the autoplayer reads before it touches.
+#include "engine/nodes/Sprite.h"
+#include "play/GameMain.h"
+#include "shell/Globals.h"
+
+namespace {
+
+BoardCell launcherCell(const Bubble* b) {
+  BoardCell c;
+  if (!b) return c;
+  c.kind = b->getBubbleType();
+  c.color = b->getBubbleColor();
+  c.extra = b->getExtra();
+  return c;
+}
+
+}  // namespace
+
+PlayView GameMain::playView() const {
+  PlayView v;
+  v.board = &board;
+  v.geometry = sceneGeometry();
+  v.current = launcherCell(currentBubble);
+  v.next = launcherCell(nextBubble);
+  v.launcher = launcherPoint;
+  v.aimArea = aimArea;
+  v.swapArea = swapArea;
+  v.bannerHeight = banner ? banner->getContentSize().height * banner->getScaleY() : 0;
+  v.gameState = gameState;
+  v.acceptsTouch = touchable && !bIsPause && gameState == GameState::Ready && currentBubble != nullptr &&
+                   currentBubble->getPosition().distance(launcherPoint) < 0.5f;
+  v.outcome = outcome;
+  v.score = score;
+  v.targetNeed = targetNeed;
+  v.limitType = limitType;
+  v.limitLeft = limitLeft;
+  v.touchedSign = touchedSign;
+  return v;
+}
