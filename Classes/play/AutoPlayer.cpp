@@ -100,6 +100,24 @@ float lowestCentre(const PlayView& v) {
   return y;
 }
 
+// The board a tried shot flies over: only bubbles with an empty cell beside
+// them. A shot coming from below meets one of those before any bubble they
+// enclose, so the flight ends the same and scans far fewer bubbles.
+BoardModel frontierOf(const BoardModel& board) {
+  BoardModel f;
+  f.topRow = board.topRow;
+  f.rowMax = board.rowMax;
+  std::vector<RowCol> around;
+  for (RowCol rc : board.bubbles) {
+    around.clear();
+    GetAround(rc.row, rc.col, around);
+    bool open = around.size() < 6;
+    for (size_t i = 0; !open && i < around.size(); ++i) open = !board.occupied(around[i]);
+    if (open) f.place(rc, *board.at(rc));
+  }
+  return f;
+}
+
 // The flight of a shot over board b (which the flight may change), frame by
 // frame as the scene flies it.
 Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 touch, float lowest) {
@@ -225,20 +243,45 @@ double valueOf(const PlayView& v, const Outcome& o) {
   return value;
 }
 
+namespace {
+
+// Kinds that fly alike: steel, bomb and fireball each meet the board their own
+// way; every other kind flies as a plain bubble.
+int flightClass(int kind) {
+  return kind == BubbleKind::Steel || kind == BubbleKind::Bomb || kind == BubbleKind::Fireball ? kind
+                                                                                               : BubbleKind::Plain;
+}
+
+}  // namespace
+
 Choice chooseShot(const PlayView& v, bool mayswap) {
   Choice best;
   best.value = -1e18;
   const float lowest = lowestCentre(v);
-  BoardModel scratch = *v.board;
+  const BoardModel frontier = frontierOf(*v.board);
+  BoardModel scratch = frontier;
+  std::vector<eng::Vec2> touches;
+  for (float a = -kAimLimit; a <= kAimLimit + 0.01f; a += kAimStep) touches.push_back(touchForAngle(v, a));
+  // The flights of each aim, per way of flying, flown once.
+  std::map<int, std::vector<Flight>> flights;
+  auto flightsOf = [&](const BoardCell& bubble) -> const std::vector<Flight>& {
+    std::vector<Flight>& list = flights[flightClass(bubble.kind)];
+    if (list.empty()) {
+      for (eng::Vec2 touch : touches) {
+        list.push_back(fly(v, scratch, bubble, touch, lowest));
+        if (list.back().changedBoard()) scratch = frontier;
+      }
+    }
+    return list;
+  };
   // Shots that end in the same cell without touching anything on the way do the same.
   std::map<std::pair<int, int>, double> seen;
   auto tryAll = [&](const BoardCell& bubble, bool swap) {
     if (bubble.empty()) return;
     seen.clear();
-    for (float a = -kAimLimit; a <= kAimLimit + 0.01f; a += kAimStep) {
-      const eng::Vec2 touch = touchForAngle(v, a);
-      const Flight f = fly(v, scratch, bubble, touch, lowest);
-      if (f.changedBoard()) scratch = *v.board;
+    const std::vector<Flight>& list = flightsOf(bubble);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Flight& f = list[i];
       const bool plainContact = f.end == BoardRules::FlightEnd::Contact && f.popped.empty();
       const RowCol cell = GetRowColByPos(v.geometry, f.pos);
       if (plainContact && seen.count({cell.row, cell.col})) continue;
@@ -248,7 +291,7 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
       // A swap costs a tap: keep the launcher bubble on a tie.
       if (value > best.value + (swap ? 1e-6 : 0)) {
         best.swap = swap;
-        best.touch = touch;
+        best.touch = touches[i];
         best.outcome = o;
         best.value = value;
       }

@@ -562,7 +562,11 @@ std::vector<RowCol> getFallList(const BoardModel& board) {
       anchors.push_back(n);
     }
   }
-  for (int row = top; row < BOARD_ROWS; ++row)
+  // Rows below the lowest bubble hold nothing: the scan stops there.
+  int last = top - 1;
+  for (RowCol rc : board.bubbles) last = std::max(last, rc.row);
+  last = std::min(last, BOARD_ROWS - 1);
+  for (int row = top; row <= last; ++row)
     for (int col = 0; col < BOARD_COLS; ++col)
       if (!held[cellIndex({row, col})] && board.occupied({row, col})) fall.push_back({row, col});
   return fall;

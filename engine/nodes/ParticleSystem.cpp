@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <unordered_map>
 
 
 #include "engine/assets/FileUtils.h"
@@ -179,7 +182,32 @@ bool ParticleSystem::parseConfig(const std::string& bytes, const std::string& na
   return true;
 }
 
+namespace {
+
+// A parsed file, and the file as it was when parsed.
+struct ParsedFile {
+  std::filesystem::file_time_type written;
+  std::uintmax_t size = 0;
+  ParticleConfig config;
+};
+
+}  // namespace
+
 bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& out) {
+  // Effects are made by the dozen (one per popped bubble): each file is read
+  // and parsed once, and copied from then on while it stays as it was.
+  static std::unordered_map<std::string, ParsedFile> parsed;
+  const std::optional<std::string> path = FileUtils::instance().fullPath(plistFile);
+  std::error_code ec1, ec2;
+  const auto written = path ? std::filesystem::last_write_time(*path, ec1) : std::filesystem::file_time_type{};
+  const auto size = path ? std::filesystem::file_size(*path, ec2) : 0;
+  const bool stamped = path && !ec1 && !ec2;
+  if (stamped) {
+    if (auto it = parsed.find(*path); it != parsed.end() && it->second.written == written && it->second.size == size) {
+      out = it->second.config;
+      return true;
+    }
+  }
   std::string bytes;
   if (!FileUtils::instance().readFile(plistFile, bytes)) {
     logProblem("particle file", plistFile, "ParticleSystem: cannot read %s", plistFile.c_str());
@@ -189,7 +217,9 @@ bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& ou
     logProblem("particle file", plistFile, "ParticleSystem: %s is empty", plistFile.c_str());
     return false;
   }
-  return parseConfig(bytes, plistFile, out);
+  if (!parseConfig(bytes, plistFile, out)) return false;
+  if (stamped) parsed[*path] = {written, size, out};
+  return true;
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {

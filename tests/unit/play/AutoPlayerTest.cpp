@@ -1,0 +1,146 @@
+// The autoplayer: what it expects of a tried shot, which shot it picks, and
+// whole runs played through the scene's touches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "play/AutoPlayer.h"
+#include "PlayFixture.h"
+
+namespace {
+
+constexpr const char* kRedRow = "0|1,0|1,0|1,0|1,0|1,0|1,0|1,0|1,0|1";
+
+BoardCell plain(int color) {
+  BoardCell c;
+  c.kind = BubbleKind::Plain;
+  c.color = color;
+  return c;
+}
+
+class AutoPlayerTest : public PlayScene {
+ protected:
+  // A level whose board rests, with the launcher ready for a shot.
+  GameMain* ready(int n, const std::string& header, const std::vector<std::string>& rows) {
+    writeLevel(n, header, rows);
+    GameMain* g = play(n);
+    untilReady(g);
+    return g;
+  }
+};
+
+TEST_F(AutoPlayerTest, EveryAimOfTheRangeIsATouchInTheAimingAreaThatAimsThere) {
+  GameMain* g = ready(60, "0,0,5000,3,1000", rowsOf(3, kBlueRow));
+  const PlayView v = g->playView();
+  for (float a = -60; a <= 60; a += 7.5f) {
+    const eng::Vec2 t = AutoPlayer::touchForAngle(v, a);
+    EXPECT_TRUE(v.aimArea.contains(t)) << a;
+    EXPECT_NEAR(BoardRules::aimShot(v.geometry, v.launcher, t).angle, a, 0.01f) << a;
+  }
+}
+
+TEST_F(AutoPlayerTest, AShotIntoItsOwnColourClearsTheGroupAndDropsWhatHungFromIt) {
+  // Row 0 red, row 1 blue, one red hanging from the blue at the left: a blue
+  // shot from below clears the nine blue and drops the red; a red one clears
+  // nothing and sits under them.
+  GameMain* g = ready(61, "0,0,5000,3,1000", {kRedRow, kBlueRow, "0|1,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0"});
+  const PlayView v = g->playView();
+  const eng::Vec2 up = AutoPlayer::touchForAngle(v, 0);
+  const AutoPlayer::Outcome blue = AutoPlayer::tryShot(v, plain(BubbleColor::Blue), up);
+  EXPECT_EQ(blue.cleared, 10);  // the nine of row 1 and the shot
+  EXPECT_EQ(blue.fell, 1);      // the red ceiling row holds on; the hanging red falls
+  EXPECT_EQ(blue.points, 100 * 3 + 200 + 300 + 400 + 500 + 600 + 700 + 800 + 100);
+  EXPECT_EQ(blue.lowestRow, 0);
+  const AutoPlayer::Outcome red = AutoPlayer::tryShot(v, plain(BubbleColor::Red), up);
+  EXPECT_EQ(red.cleared, 0);
+  EXPECT_EQ(red.cell.row, 2);
+  EXPECT_EQ(red.lowestRow, 2);
+  EXPECT_GT(AutoPlayer::valueOf(v, blue), AutoPlayer::valueOf(v, red));
+  // Trying changes nothing on the real board.
+  EXPECT_EQ(g->boardModel().bubbles.size(), 19u);
+}
+
+TEST_F(AutoPlayerTest, TheChoiceFindsTheOneGroupOfTheShotsColour) {
+  // Nine columns of different colours; only the rightmost pair matches the shot.
+  const std::string row = "0|1,0|2,0|3,0|4,0|6,0|7,0|1,0|2,0|5";
+  GameMain* g = ready(62, "0,0,5000,2,1000", {row, row});
+  load(g, BubbleKind::Plain, BubbleColor::Purple);
+  PlayView v = g->playView();
+  v.next = {};  // nothing to swap to
+  const AutoPlayer::Choice c = AutoPlayer::chooseShot(v, true);
+  EXPECT_FALSE(c.swap);
+  EXPECT_EQ(c.outcome.cleared, 3);
+  EXPECT_EQ(c.outcome.cell.col, 8);
+}
+
+TEST_F(AutoPlayerTest, TheSwapIsTakenWhenOnlyTheWaitingBubbleClears) {
+  GameMain* g = ready(63, "0,0,5000,2,1000", rowsOf(2, kBlueRow));
+  load(g, BubbleKind::Plain, BubbleColor::Red);
+  PlayView v = g->playView();
+  v.next = plain(BubbleColor::Blue);
+  const AutoPlayer::Choice c = AutoPlayer::chooseShot(v, true);
+  EXPECT_TRUE(c.swap);
+  EXPECT_GE(c.outcome.cleared, 3);
+  // Without the swap it has to make do with the red one.
+  EXPECT_FALSE(AutoPlayer::chooseShot(v, false).swap);
+}
+
+TEST_F(AutoPlayerTest, AKeyInReachIsTakenAndADeathSignIsNeverSetOff) {
+  // The key hangs at the right end of row 0, a death sign at the left end of row 1.
+  GameMain* g = ready(64, "0,0,0,2,1000",
+                      {"0|1,0|2,0|3,0|4,0|6,0|7,0|1,0|2,8|4", "7|3,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0"});
+  load(g, BubbleKind::Plain, BubbleColor::Purple);
+  PlayView v = g->playView();
+  v.next = {};
+  const AutoPlayer::Choice c = AutoPlayer::chooseShot(v, false);
+  EXPECT_TRUE(c.outcome.keyHit);
+  EXPECT_FALSE(c.outcome.deathSign);
+  AutoPlayer::Outcome death;
+  death.deathSign = true;
+  AutoPlayer::Outcome nothing;
+  EXPECT_LT(AutoPlayer::valueOf(v, death), AutoPlayer::valueOf(v, nothing));
+}
+
+TEST_F(AutoPlayerTest, ARunIsPlayedToAWinThroughTheScenesTouches) {
+  // Three blue rows, a target one clearing shot reaches.
+  writeLevel(65, "0,0,1500,3,1000", rowsOf(3, kBlueRow));
+  const AutoPlayer::RunResult r = AutoPlayer::playLevel(65, 7);
+  EXPECT_TRUE(r.won);
+  EXPECT_EQ(r.loss, AutoPlayer::Loss::None);
+  EXPECT_GE(r.shots, 1);
+  EXPECT_GE(r.score, 1500);
+  EXPECT_GE(r.stars, 1);
+  EXPECT_LE(r.stars, 3);
+  // The first shot waits a player's aiming time.
+  EXPECT_GE(r.secondsToWin, AutoPlayer::Pilot::kThinkSeconds);
+}
+
+TEST_F(AutoPlayerTest, TheSameSeedPlaysTheSameRun) {
+  writeLevel(66, "0,0,6000,8,1000",
+             {"0|1,0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4", "0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5",
+              "0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5,0|1", "0|4,0|5,0|1,0|2,0|3,0|4,0|5,0|1,0|2",
+              "0|5,0|1,0|2,0|3,0|4,0|5,0|1,0|2,0|3", "0|1,0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4",
+              "0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5", "0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5,0|1"});
+  const AutoPlayer::RunResult a = AutoPlayer::playLevel(66, 3);
+  eng::Director::instance().reset();  // each run starts from a fresh game
+  const AutoPlayer::RunResult b = AutoPlayer::playLevel(66, 3);
+  EXPECT_GT(a.shots, 1);
+  EXPECT_EQ(a.won, b.won);
+  EXPECT_EQ(a.shots, b.shots);
+  EXPECT_EQ(a.score, b.score);
+  EXPECT_EQ(a.gameSeconds, b.gameSeconds);
+}
+
+TEST_F(AutoPlayerTest, ARunLostOnShotsSaysSo) {
+  // Seven colours in a pattern no two shots clear, and one shot of limit.
+  writeLevel(67, "1,2,90000,4,1000",
+             {"0|1,0|2,0|3,0|4,0|5,0|6,0|7,0|1,0|2", "0|3,0|4,0|5,0|6,0|7,0|1,0|2,0|3,0|4",
+              "0|5,0|6,0|7,0|1,0|2,0|3,0|4,0|5,0|6", "0|7,0|1,0|2,0|3,0|4,0|5,0|6,0|7,0|1"});
+  getDataManager()->setLevel(67);
+  const AutoPlayer::RunResult r = AutoPlayer::playLevel(67, 1);
+  EXPECT_FALSE(r.won);
+  EXPECT_EQ(r.loss, AutoPlayer::Loss::Limit);
+  EXPECT_EQ(r.stars, 0);
+}
+
+}  // namespace
