@@ -1,7 +1,6 @@
 // Cost of the play scene on its biggest board, 40 rows of 9 on the null
 // renderer: making the scene for a level (sprites, layout, the rows laid out),
-// and one frame of a shot in flight (the contact scan over every bubble plus
-// the sprite updates).
+// and one frame of a shot in flight (the contact scan over every bubble).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -63,31 +62,35 @@ void BM_PlaySceneForFortyRows(benchmark::State& state) {
   int bubbles = 0;
   for (auto _ : state) {
     eng::Director::instance().runWithScene(GameMain::scene());
-    bubbles = GameMain::sharedGameMain()->bubblesInPlay;
+    bubbles = GameMain::sharedGameMain()->runModel().bubblesInPlay;
     eng::Director::instance().reset();
   }
   state.counters["bubbles"] = bubbles;
 }
 BENCHMARK(BM_PlaySceneForFortyRows)->Unit(benchmark::kMillisecond);
 
-// The shot sits below the board, so every frame tests it against all 360 bubbles.
+// The shot sits below the board, so every frame tests it against all 360
+// bubbles: the flight rule the scene's update runs, on the scene's board.
 void BM_FlightFrameFortyRows(benchmark::State& state) {
   Stage stage;
   eng::Director::instance().runWithScene(GameMain::scene());
   GameMain* g = GameMain::sharedGameMain();
   fRise = 1700;  // the board scrolled up out of the shot's way
   g->adjustAllBubble();
-  Bubble* shot = g->nextBubble;
-  g->currentBubble = shot;
-  g->gameState = GameState::Flying;
+  const PlayView v = g->playView();
+  BoardModel board = g->boardModel();
+  BoardRules::Shot shot;
+  shot.dir = {0.6f, 0.8f};
+  BoardRules::FlightContext ctx;
+  ctx.bannerHeight = v.bannerHeight;
+  BoardRules::FlightStep step;
   for (auto _ : state) {
-    shot->setPosition(g->launcherPoint);
-    g->shotDirection = {0.6f, 0.8f};
-    g->update(eng::Director::kStep);
+    shot.pos = v.launcher;
+    step = BoardRules::flightStep(sceneGeometry(), board, shot, ctx);
+    benchmark::DoNotOptimize(step);
   }
-  state.counters["onBoard"] = static_cast<double>(g->boardModel().bubbles.size());
-  state.counters["stillFlying"] = g->gameState == GameState::Flying;
-  g->currentBubble = nullptr;
+  state.counters["onBoard"] = static_cast<double>(board.bubbles.size());
+  state.counters["stillFlying"] = step.end == BoardRules::FlightEnd::Flying;
   fRise = 0;
 }
 BENCHMARK(BM_FlightFrameFortyRows);

@@ -26,14 +26,14 @@ PlayView GameMain::playView() const {
   v.aimArea = aimArea;
   v.swapArea = swapArea;
   v.bannerHeight = banner ? banner->getContentSize().height * banner->getScaleY() : 0;
-  v.gameState = gameState;
-  v.acceptsTouch = touchable && !bIsPause && gameState == GameState::Ready && currentBubble != nullptr &&
+  v.gameState = run.gameState;
+  v.acceptsTouch = touchable && !bIsPause && run.gameState == GameState::Ready && currentBubble != nullptr &&
                    currentBubble->getPosition().distance(launcherPoint) < 0.5f;
   v.outcome = outcome;
-  v.score = score;
-  v.targetNeed = targetNeed;
-  v.limitType = limitType;
-  v.limitLeft = limitLeft;
+  v.score = run.score;
+  v.targetNeed = run.targetNeed;
+  v.limitType = run.limitType;
+  v.limitLeft = run.limitLeft;
   v.touchedSign = touchedSign;
   return v;
 }
