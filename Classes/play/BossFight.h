@@ -44,6 +44,7 @@ class BossFight {
   // The run's progress has reached the point where the boss comes in.
   void initBoss();
   bool isPresent() const { return boss_ != nullptr; }
+  int hitsLeft() const { return boss_ ? bossHitsLeft_ : 0; }
   // The boss's box while it is present, for the shot's flight.
   std::optional<eng::Rect> box() const;
   // A shot reached it: one hit less; at none left it dies.

@@ -21,8 +21,7 @@ namespace {
 bool gStarted = false;
 bool gSeedFixed = false;
 uint64_t gSeed = 0;
-bool gPetsChosen = false;
-std::vector<PetRules::PetPick> gChosenPets;
+std::optional<std::vector<PetRules::PetPick>> gChosenPets;
 }  // namespace
 
 void appFixSeed(uint64_t seed) {
@@ -93,18 +92,15 @@ void appDumpState(eng::JsonObject& out) {
 
 void appOpenLevel(int level) { nav::openLevel(level); }
 
-void appChoosePets(const std::vector<PetRules::PetPick>& picks) {
-  gPetsChosen = true;
-  gChosenPets = picks;
-}
+void appChoosePets(std::optional<std::vector<PetRules::PetPick>> picks) { gChosenPets = std::move(picks); }
 
 std::vector<PetRules::PetPick> appPetsForPlay() {
   DataManager* data = getDataManager();
   std::vector<int> levels;
   for (int id = 0; id < DataManager::kPetCount; ++id) levels.push_back(data->getFishLevelById(id));
-  if (!gPetsChosen) return PetRules::activePets(data->getFishActive(), levels);
+  if (!gChosenPets) return PetRules::activePets(data->getFishActive(), levels);
   std::vector<PetRules::PetPick> picks;
-  for (const PetRules::PetPick& p : gChosenPets)
+  for (const PetRules::PetPick& p : *gChosenPets)
     picks.push_back({p.id, PetRules::pickLevel(p, levels[static_cast<size_t>(p.id)])});
   return picks;
 }

@@ -2,6 +2,7 @@
 // The entry points a host calls (the desktop host and the Android bridge alike).
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "play/PetRules.h"
@@ -25,8 +26,9 @@ bool appStarted();
 // (a custom table from the overlay folder may carry any number).
 void appOpenLevel(int level);
 // Hosts may name the pets of every level played from now on (the desktop's
-// --pets), in place of the player's stored choice. Nothing is stored.
-void appChoosePets(const std::vector<PetRules::PetPick>& picks);
+// --pets), in place of the player's stored choice (nothing: the stored choice
+// again). Nothing is stored.
+void appChoosePets(std::optional<std::vector<PetRules::PetPick>> picks);
 // The pets a new play scene takes: the host's choice if it made one (a pet not
 // yet awake plays at level 1), else the stored choice.
 std::vector<PetRules::PetPick> appPetsForPlay();
