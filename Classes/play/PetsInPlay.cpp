@@ -1,5 +1,7 @@
 #include "play/PetsInPlay.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Json.h"
@@ -153,8 +155,11 @@ bool PetsInPlay::removeSameBubbles(int slot) {
 }
 
 eng::JsonArray PetsInPlay::dump() const {
+  // By slot: the check reorders the list every time.
+  std::vector<PetRules::PetRecord> bySlot = pets_;
+  std::sort(bySlot.begin(), bySlot.end(), [](const auto& a, const auto& b) { return a.slot < b.slot; });
   eng::JsonArray out;
-  for (const PetRules::PetRecord& p : pets_) {
+  for (const PetRules::PetRecord& p : bySlot) {
     eng::JsonObject pet;
     pet.add("id", p.id).add("limit", p.limit).add("odds", p.odds).add("slot", p.slot).add("usesLeft", p.usesLeft());
     out.add(pet);
