@@ -31,7 +31,7 @@ class BossItemsScene : public PlayScene {
 
   // The run's progress reaches p percent of the target.
   static void progress(GameMain* g, int percent) {
-    g->score = 6000 * percent / 100;
+    in(g).run().score = 6000 * percent / 100;
     g->checkLevel();
   }
 
@@ -72,10 +72,10 @@ TEST_F(BossItemsScene, LevelTenBossComesAtHalfWithFiveHitsAndGoesAfterTheLast) {
   EXPECT_EQ(g->bossFight().hitsLeft(), 5);
   EXPECT_EQ(played(AUDIOS_BOSS), 1);
   for (int left = 4; left >= 1; --left) {
-    g->bossFight().takeHit();
+    in(g).boss().takeHit();
     EXPECT_EQ(g->bossFight().hitsLeft(), left);
   }
-  g->bossFight().takeHit();
+  in(g).boss().takeHit();
   EXPECT_FALSE(g->bossFight().isPresent());
   EXPECT_TRUE(std::any_of(audio_->calls().begin(), audio_->calls().end(),
                           [](const auto& c) { return c.op == "stopEffect"; }));
@@ -89,13 +89,13 @@ TEST_F(BossItemsScene, BossThrowsABubbleOntoTheBoardEveryOneAndAHalfSeconds) {
   GameMain* g = scoreLevel(10);
   progress(g, 60);
   ASSERT_TRUE(g->bossFight().isPresent());
-  const int inPlay = g->bubblesInPlay;
+  const int inPlay = in(g).run().bubblesInPlay;
   const size_t bubbles = g->boardModel().bubbles.size();
   steps(100);  // 1.67 s: thrown at 1.5 s, still on its way
   EXPECT_EQ(g->boardModel().bubbles.size(), bubbles);
   steps(10);  // its 0.25 s flight is over
   ASSERT_EQ(g->boardModel().bubbles.size(), bubbles + 1);
-  EXPECT_EQ(g->bubblesInPlay, inPlay + 1);
+  EXPECT_EQ(in(g).run().bubblesInPlay, inPlay + 1);
   const RowCol thrown = g->boardModel().bubbles.back();
   EXPECT_EQ(thrown.row, 3);  // the empty row below the three level rows
   EXPECT_EQ(g->boardProblems(false), "");
@@ -109,16 +109,16 @@ TEST_F(BossItemsScene, ShotIntoTheBossIsConsumed) {
   for (int i = 0; i < 300 && midX(*g->bossFight().box()) < 150; ++i) steps(1);
   const eng::Rect box = *g->bossFight().box();
   const size_t bubbles = g->boardModel().bubbles.size();
-  const float removed = g->removedCount;
-  const int score = g->score;
+  const float removed = in(g).run().removedCount;
+  const int score = in(g).run().score;
   tap({midX(box) + 15, box.minY() + box.size.height / 2});
   steps(30);
   EXPECT_EQ(g->bossFight().hitsLeft(), 4);
   // It neither landed nor matched (the boss may have thrown one meanwhile).
   EXPECT_LE(g->boardModel().bubbles.size(), bubbles + 1);
   EXPECT_GE(g->boardModel().bubbles.size(), bubbles);
-  EXPECT_EQ(g->removedCount, removed + 1);
-  EXPECT_EQ(g->score, score);
+  EXPECT_EQ(in(g).run().removedCount, removed + 1);
+  EXPECT_EQ(in(g).run().score, score);
   untilReady(g);
 }
 
@@ -126,9 +126,9 @@ TEST_F(BossItemsScene, WinningRemovesTheBoss) {
   GameMain* g = scoreLevel(10);
   progress(g, 60);
   ASSERT_TRUE(g->bossFight().isPresent());
-  g->score = 6000;
+  in(g).run().score = 6000;
   g->targetDone();
-  EXPECT_EQ(g->gameState, GameState::Won);
+  EXPECT_EQ(in(g).run().gameState, GameState::Won);
   EXPECT_FALSE(g->bossFight().isPresent());
 }
 
@@ -173,13 +173,13 @@ TEST_F(BossItemsScene, WaveWithOneLeftRaisesTheBoardOnce) {
 TEST_F(BossItemsScene, FireballFliesItsPathAndExplodes) {
   getDataManager()->setFire(1);
   GameMain* g = scoreLevel(1);
-  const std::vector<int> wasCurrent{g->currentBubble->getBubbleType(), g->currentBubble->getBubbleColor()};
+  const std::vector<int> wasCurrent{in(g).currentBubble()->getBubbleType(), in(g).currentBubble()->getBubbleColor()};
   tap(designPoint(425, 50));
   steps(20);
-  ASSERT_EQ(g->gameState, GameState::Fireball);
-  EXPECT_EQ(g->currentBubble->getBubbleType(), BubbleKind::Fireball);
-  EXPECT_EQ(g->nextBubble->getBubbleType(), wasCurrent[0]);  // the launcher's bubble comes next
-  EXPECT_EQ(g->nextBubble->getBubbleColor(), wasCurrent[1]);
+  ASSERT_EQ(in(g).run().gameState, GameState::Fireball);
+  EXPECT_EQ(in(g).currentBubble()->getBubbleType(), BubbleKind::Fireball);
+  EXPECT_EQ(in(g).nextBubble()->getBubbleType(), wasCurrent[0]);  // the launcher's bubble comes next
+  EXPECT_EQ(in(g).nextBubble()->getBubbleColor(), wasCurrent[1]);
   EXPECT_EQ(g->itemBar().fireCount(), 0);
   EXPECT_EQ(getDataManager()->getFire(), 0);
 
@@ -187,7 +187,7 @@ TEST_F(BossItemsScene, FireballFliesItsPathAndExplodes) {
   tap(centreOf({1, 4}));
   tap({240, 650});
   EXPECT_EQ(captions(g, TXT_BLOCKED), 2);
-  EXPECT_EQ(g->gameState, GameState::Fireball);
+  EXPECT_EQ(in(g).run().gameState, GameState::Fireball);
   EXPECT_TRUE(g->itemBar().firePath().empty());
 
   const RowCol target{3, 4};
@@ -195,16 +195,16 @@ TEST_F(BossItemsScene, FireballFliesItsPathAndExplodes) {
   const std::vector<AStarItem>& path = g->itemBar().firePath();
   ASSERT_GE(path.size(), 3u);
   EXPECT_EQ((RowCol{path.front().row, path.front().col}), target);
-  const RowCol launcherCell = GetRowColByPos(sceneGeometry(), g->launcherPoint);
+  const RowCol launcherCell = GetRowColByPos(sceneGeometry(), in(g).launcherPoint());
   EXPECT_EQ((RowCol{path.back().row, path.back().col}), (RowCol{launcherCell.row - 1, launcherCell.col}));
   steps(24);  // 0.4 s: still on its way
-  EXPECT_EQ(g->gameState, GameState::Fireball);
+  EXPECT_EQ(in(g).run().gameState, GameState::Fireball);
   EXPECT_TRUE(g->boardModel().occupied({2, 4}));
   steps(12);  // past 0.5 s: landed and exploded
   EXPECT_FALSE(g->boardModel().occupied({2, 4}));
   EXPECT_EQ(played(AUDIOS_FIRE_EXPLODE), 1);
   untilReady(g);
-  EXPECT_EQ(g->gameState, GameState::Ready);
+  EXPECT_EQ(in(g).run().gameState, GameState::Ready);
   EXPECT_EQ(g->boardProblems(false), "");
 }
 
@@ -216,10 +216,10 @@ TEST_F(BossItemsScene, FireballToAnEnclosedCellIsBlocked) {
   untilReady(g);
   tap(designPoint(425, 50));
   steps(20);
-  ASSERT_EQ(g->gameState, GameState::Fireball);
+  ASSERT_EQ(in(g).run().gameState, GameState::Fireball);
   tap(centreOf({1, 4}));
   EXPECT_EQ(captions(g, TXT_BLOCKED), 1);
-  EXPECT_EQ(g->gameState, GameState::Fireball);
+  EXPECT_EQ(in(g).run().gameState, GameState::Fireball);
   EXPECT_TRUE(g->itemBar().firePath().empty());
 }
 
@@ -238,7 +238,7 @@ TEST_F(BossItemsScene, PetRemovalThatTakesTheKeyWinsTheLevel) {
   GameMain* g = play(1);
   untilReady(g);
   g->removeWithPet({{0, 3}}, false);
-  EXPECT_EQ(g->gameState, GameState::Won);
+  EXPECT_EQ(in(g).run().gameState, GameState::Won);
 }
 
 TEST_F(BossItemsScene, PetRemovalScoresOnlyWhatFalls) {
@@ -248,33 +248,33 @@ TEST_F(BossItemsScene, PetRemovalScoresOnlyWhatFalls) {
   untilReady(g);
   g->removeWithPet({{0, 4}}, false);
   EXPECT_TRUE(g->boardModel().bubbles.empty());
-  EXPECT_EQ(g->removedCount, 9);  // the nine that fell, not the one the pet took
+  EXPECT_EQ(in(g).run().removedCount, 9);  // the nine that fell, not the one the pet took
   steps(120);
-  EXPECT_GT(g->score, 0);
+  EXPECT_GT(in(g).run().score, 0);
 }
 
 TEST_F(BossItemsScene, HandOverRefusesShotsAndLoadsThePetsBubble) {
   GameMain* g = scoreLevel(1);
-  Bubble* wasCurrent = g->currentBubble;
+  Bubble* wasCurrent = in(g).currentBubble();
   eng::Node* carrier = eng::Sprite::create(BUBBLE_BOMB);
   g->addChild(carrier, 17);
   bool loaded = false;
   ASSERT_TRUE(g->handOverBubble(carrier, BubbleKind::Bomb, 1, [&](bool l) { loaded = l; }));
   EXPECT_FALSE(g->handOverBubble(carrier, BubbleKind::Bomb, 1, [](bool) {}));  // one at a time
   steps(3);
-  const int inPlay = g->bubblesInPlay;
+  const int inPlay = in(g).run().bubblesInPlay;
   tap({240, 600});
   steps(2);
-  EXPECT_EQ(g->gameState, GameState::Ready);
-  EXPECT_EQ(g->bubblesInPlay, inPlay);  // no shot left the launcher
+  EXPECT_EQ(in(g).run().gameState, GameState::Ready);
+  EXPECT_EQ(in(g).run().bubblesInPlay, inPlay);  // no shot left the launcher
   steps(10);
   EXPECT_TRUE(loaded);
-  ASSERT_NE(g->currentBubble, nullptr);
-  EXPECT_EQ(g->currentBubble->getBubbleType(), BubbleKind::Bomb);
-  EXPECT_EQ(g->nextBubble, wasCurrent);  // the launcher's bubble comes next; the next one is gone
+  ASSERT_NE(in(g).currentBubble(), nullptr);
+  EXPECT_EQ(in(g).currentBubble()->getBubbleType(), BubbleKind::Bomb);
+  EXPECT_EQ(in(g).nextBubble(), wasCurrent);  // the launcher's bubble comes next; the next one is gone
   tap({240, 600});
   steps(2);
-  EXPECT_EQ(g->gameState, GameState::Flying);
+  EXPECT_EQ(in(g).run().gameState, GameState::Flying);
 }
 
 TEST_F(BossItemsScene, RestartTakesAHandOverBack) {

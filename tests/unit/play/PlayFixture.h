@@ -32,6 +32,7 @@ class PlayInside {
  public:
   explicit PlayInside(const GameMain* g) : g_(const_cast<GameMain*>(g)) {}
   RunModel& run() const { return g_->run; }
+  BossFight& boss() const { return g_->boss; }
   auto& aimLineOn() const { return g_->aimLineOn; }
   auto& clearCount() const { return g_->clearCount; }
   auto& coinLabel() const { return g_->coinLabel; }
