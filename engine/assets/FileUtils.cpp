@@ -68,6 +68,15 @@ void FileUtils::setSearchPaths(std::vector<std::string> paths) {
   }
 }
 
+const std::string* FileUtils::realFolder(const std::string& dir, RealFolder& known) {
+  if (known.dir == dir && !known.real.empty()) return &known.real;
+  std::error_code ec;
+  fs::path real = fs::canonical(dir, ec);
+  if (ec) return nullptr;  // not there (yet): tried again next time
+  known = {dir, real.string()};
+  return &known.real;
+}
+
 bool FileUtils::isSafeName(const std::string& name) { return !name.empty() && isSafeRelative(name); }
 
 std::optional<std::string> FileUtils::fullPath(const std::string& name) const {
@@ -75,11 +84,11 @@ std::optional<std::string> FileUtils::fullPath(const std::string& name) const {
     logProblem("asset name", name, "FileUtils: refused asset name \"%s\"", name.c_str());
     return std::nullopt;
   }
-  for (const std::string* base : {&overlay_, &root_}) {
+  for (auto [base, known] : {std::pair{&overlay_, &realOverlay_}, std::pair{&root_, &realRoot_}}) {
     if (base->empty()) continue;
-    std::error_code ec;
-    const fs::path realBase = fs::canonical(*base, ec);
-    if (ec) continue;
+    const std::string* real = realFolder(*base, *known);
+    if (!real) continue;
+    const fs::path realBase = *real;
     bool triedItself = false;
     for (const auto& sub : searchPaths_) {
       triedItself = triedItself || sub.empty();

@@ -41,9 +41,17 @@ class FileUtils {
   std::optional<std::string> readFile(const std::string& name) const;
 
  private:
+  // The real path (after links) of the overlay or the root, worked out once per folder
+  // name: every lookup needs it, and resolving it costs a system call per component.
+  struct RealFolder {
+    std::string dir, real;
+  };
+  static const std::string* realFolder(const std::string& dir, RealFolder& known);
+
   std::string root_;
   std::string overlay_;
   std::vector<std::string> searchPaths_;
+  mutable RealFolder realRoot_, realOverlay_;
 };
 
 }  // namespace eng

@@ -307,6 +307,8 @@ void Node::resumeRecursive() {
 
 void Node::stepSelf(float dt) {
   if (paused_) return;
+  // Most nodes (a board's bubbles) have nothing of their own to run.
+  if (!updateScheduled_ && timers_.empty() && actions_.empty() && pendingActions_.empty()) return;
   stepping_ = true;
   if (updateScheduled_) update(dt);
   // Timers added by callbacks during this loop wait for the next step.
@@ -347,9 +349,22 @@ void Node::stepTree(float dt) {
   if (children_.empty()) return;
   // Headless runs draw no frames, so the order cannot wait for the next visit.
   sortChildren();
-  std::vector<Node*> snapshot = children_;
-  for (Node* c : snapshot)
+  // The snapshot sits on the stack for the usual few children.
+  constexpr size_t kFew = 16;
+  Node* few[kFew];
+  std::vector<Node*> many;
+  Node** snapshot = few;
+  const size_t n = children_.size();
+  if (n <= kFew) {
+    std::copy(children_.begin(), children_.end(), few);
+  } else {
+    many = children_;
+    snapshot = many.data();
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Node* c = snapshot[i];
     if (c->parent_ == this && c->running_) c->stepTree(dt);
+  }
 }
 
 // ---- input

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace eng::soft {
 namespace {
@@ -32,12 +33,14 @@ inline uint32_t blendPixel(uint32_t d, uint32_t r, uint32_t g, uint32_t b, uint3
     case BlendMode::Alpha:
     default: {
       if (a == 255) return 0xFF000000u | r << 16 | g << 8 | b;
+      // Red and blue side by side in one word, green in another: src * a + dst * (255 - a).
       uint32_t na = 255 - a;
-      uint32_t dr = mul255(r, a) + mul255((d >> 16) & 255, na);
-      uint32_t dg = mul255(g, a) + mul255((d >> 8) & 255, na);
-      uint32_t db = mul255(b, a) + mul255(d & 255, na);
+      uint32_t rb = ((r << 16) | b) * a + (d & 0x00FF00FFu) * na + 0x00800080u;
+      rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+      uint32_t gg = g * a + ((d >> 8) & 255) * na + 128;
+      gg = ((gg + (gg >> 8)) >> 8) & 255;
       uint32_t da = a + mul255(d >> 24, na);
-      return da << 24 | dr << 16 | dg << 8 | db;
+      return da << 24 | rb | gg << 8;
     }
   }
 }
@@ -152,26 +155,44 @@ void drawQuad(Canvas& c, const PixelRect& clip, const Picture& pic, const Render
   const Tint tint(q.color);
   const BlendMode mode = q.blend;
   const bool opaqueCopy = tint.plain && tint.a == 255 && mode == BlendMode::Alpha;
+  if (Vdx == 0 && Udy == 0) {
+    // Unturned: one texture column per pixel column for all rows, one texture row per
+    // pixel row. The columns the picture covers are found once, by the same test as below.
+    std::vector<int> cols;
+    int xs = area.x1, xe = area.x1;
+    long long u = U0 + Udx * area.x0;
+    for (int x = area.x0; x < area.x1; ++x, u += Udx) {
+      if (u < uMin || u >= uMax) {
+        if (xs < area.x1) break;  // past the picture (columns run one way)
+        continue;
+      }
+      if (xs == area.x1) xs = x;
+      xe = x + 1;
+      cols.push_back(static_cast<int>(u >> kFrac));
+    }
+    if (xs >= xe) return;
+    for (int y = area.y0; y < area.y1; ++y) {
+      long long v = V0 + Vdy * y;
+      if (v < vMin || v >= vMax) continue;
+      const uint32_t* src = pic.pixels + static_cast<size_t>(v >> kFrac) * pic.width;
+      uint32_t* row = c.pixels + static_cast<size_t>(y) * c.stride + xs;
+      const int n = xe - xs;
+      if (opaqueCopy) {
+        for (int i = 0; i < n; ++i) {
+          uint32_t t = src[cols[i]];
+          uint32_t a = t >> 24;
+          if (a == 255) row[i] = t;
+          else if (a) row[i] = blendPixel(row[i], (t >> 16) & 255, (t >> 8) & 255, t & 255, a, mode);
+        }
+      } else {
+        for (int i = 0; i < n; ++i) blendTexel(row[i], src[cols[i]], tint, mode);
+      }
+    }
+    return;
+  }
   for (int y = area.y0; y < area.y1; ++y) {
     long long u = U0 + Udy * y + Udx * area.x0, v = V0 + Vdy * y + Vdx * area.x0;
     uint32_t* row = c.pixels + static_cast<size_t>(y) * c.stride;
-    if (Vdx == 0) {
-      // Unturned: one texture row for the whole pixel row.
-      if (v < vMin || v >= vMax) continue;
-      const uint32_t* src = pic.pixels + static_cast<size_t>(v >> kFrac) * pic.width;
-      for (int x = area.x0; x < area.x1; ++x, u += Udx) {
-        if (u < uMin || u >= uMax) continue;
-        uint32_t s = src[u >> kFrac];
-        if (opaqueCopy) {
-          uint32_t a = s >> 24;
-          if (a == 255) row[x] = s;
-          else if (a) row[x] = blendPixel(row[x], (s >> 16) & 255, (s >> 8) & 255, s & 255, a, mode);
-        } else {
-          blendTexel(row[x], s, tint, mode);
-        }
-      }
-      continue;
-    }
     for (int x = area.x0; x < area.x1; ++x, u += Udx, v += Vdx) {
       if (u < uMin || u >= uMax || v < vMin || v >= vMax) continue;
       blendTexel(row[x], pic.pixels[static_cast<size_t>(v >> kFrac) * pic.width + (u >> kFrac)], tint, mode);

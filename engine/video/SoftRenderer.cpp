@@ -18,6 +18,7 @@ class SoftRenderer::SoftTexture : public Texture {
   const uint64_t id;
   std::vector<uint32_t> pixels;
   uint64_t content = 0;  // for targets: the hash of what was last drawn into it
+  bool opaque = false;   // every pixel fully opaque
 };
 
 struct SoftRenderer::Command {
@@ -30,6 +31,7 @@ struct SoftRenderer::Command {
   Color4B color;                         // of a clear
   soft::PixelRect clip;                  // the target's whole area when unclipped
   soft::PixelRect bounds;                // what it may touch
+  bool covers = false;                   // it paints every pixel of its bounds opaque
   uint64_t hash = 0;
 };
 
@@ -103,6 +105,7 @@ std::unique_ptr<Texture> SoftRenderer::createTexture(const Image& img) {
     return nullptr;
   auto t = std::make_unique<SoftTexture>(img.width, img.height, false, nextTextureId_++);
   t->pixels = img.pixels;
+  t->opaque = std::all_of(t->pixels.begin(), t->pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
   return t;
 }
 
@@ -151,6 +154,7 @@ void SoftRenderer::clear(Color4B color) {
   Command c;
   c.kind = Command::Kind::Clear;
   c.color = color;
+  c.covers = true;
   record(c);
 }
 
@@ -160,7 +164,7 @@ namespace {
 // pixels: its left and top edges and its size cut to whole numbers. Pictures then look
 // as crisp as drawn, and one that drifts by a fraction of a pixel is still the same
 // picture to the frame comparison until it really moves.
-void snapToPixels(Renderer::Quad& q) {
+bool snapToPixels(Renderer::Quad& q) {
   float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
   for (const Vec2& p : q.corners) {
     x0 = std::min(x0, p.x);
@@ -171,13 +175,14 @@ void snapToPixels(Renderer::Quad& q) {
   constexpr float kEps = 1e-3f;
   auto onEdge = [&](float v, float lo, float hi) { return std::fabs(v - lo) < kEps || std::fabs(v - hi) < kEps; };
   for (const Vec2& p : q.corners)
-    if (!onEdge(p.x, x0, x1) || !onEdge(p.y, y0, y1)) return;  // turned: sampled as it is
+    if (!onEdge(p.x, x0, x1) || !onEdge(p.y, y0, y1)) return false;  // turned: sampled as it is
   auto ix = static_cast<float>(static_cast<int>(x0)), iy = static_cast<float>(static_cast<int>(y0));
   auto iw = static_cast<float>(static_cast<int>(x1 - x0)), ih = static_cast<float>(static_cast<int>(y1 - y0));
   for (Vec2& p : q.corners) {
     p.x = std::fabs(p.x - x0) < kEps ? ix : ix + iw;
     p.y = std::fabs(p.y - y0) < kEps ? iy : iy + ih;
   }
+  return true;
 }
 
 }  // namespace
@@ -187,7 +192,9 @@ void SoftRenderer::drawQuad(const Quad& q) {
   Command c;
   c.kind = Command::Kind::Quad;
   c.quad = q;
-  snapToPixels(c.quad);
+  // On whole pixels, an opaque picture paints exactly its bounds: nothing under it shows.
+  c.covers = snapToPixels(c.quad) && static_cast<const SoftTexture*>(q.texture)->opaque && q.color.a == 255 &&
+             q.blend != BlendMode::Additive;
   record(c);
 }
 
@@ -263,8 +270,13 @@ void SoftRenderer::resolve() {
   soft::Canvas canvas = outputCanvas();
   for (const soft::PixelRect& area : areas) {
     pixelsDrawn_ += area.area();
-    for (const Command& c : p.commands)
-      if (c.bounds.overlaps(area)) execute(c, p, canvas, area);
+    // What lies under the last command that paints all of the area over is never seen.
+    size_t first = p.commands.size();
+    while (first > 0 && !(p.commands[first - 1].covers && p.commands[first - 1].bounds.intersect(area) == area))
+      --first;
+    if (first > 0) --first;
+    for (size_t i = first; i < p.commands.size(); ++i)
+      if (p.commands[i].bounds.overlaps(area)) execute(p.commands[i], p, canvas, area);
     if (window_) toShow_.push_back(area);
   }
   p.open = false;
