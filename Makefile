@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: play test build build-test bench fuzz deps clean
+.PHONY: play test build build-test bench fuzz deps clean package
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,10 @@ build-test: deps
 
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of a release build, in build/release.
+package: build
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 bench: build
 	@scripts/bench $(RELEASE_DIR)

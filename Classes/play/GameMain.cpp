@@ -146,7 +146,9 @@ void GameMain::initLayout() {
   addPlaySprite(this, GAMEMAIN_LINE_BASE, designPoint(607, 160), 5)->setFlippedX(true);
   deadLine = addPlaySprite(this, GAMEMAIN_LINE, deadLinePoint, 5);
 
+  // In play the keys drive the launcher (the back key pauses), not these buttons.
   pauseMenu = eng::Menu::create();
+  pauseMenu->setKeyFocusable(false);
   addChild(pauseMenu, 16);
   if (auto* pauseButton = addPlayButton(pauseMenu, BTN_PAUSE, {590 * s + x, h - 150 * s}))
     pauseButton->setCallback([this](eng::MenuItem*) { menuPause(); });

@@ -15,6 +15,7 @@
 //   GameMainBlast.cpp     ripples, explosions and beams
 //   GameMainReactive.cpp  the reactions of special bubbles
 //   GameMainScroll.cpp    the board's rises and drops and the row check
+//   GameMainControls.cpp  keys and game controllers at the launcher
 //   GameMainHosts.cpp     what the boss, the pets and the items ask of the scene
 //   GameMainView.cpp      the read-only view of the run a player sees
 // and the concerns still to be built have classes of their own, owned by the
@@ -99,6 +100,16 @@ class GameMain : public eng::Layer,
   void update(float dt) override;
   // Snaps the flying bubble into the cell of pos; false when it was discarded.
   bool adjustBubble(eng::Vec2 pos);
+
+  // The launcher turns at most this far from straight up, either way (degrees).
+  static constexpr float kAimLimit = 60.0f;
+
+  // ---- keys and game controllers (GameMainControls.cpp): the launcher turned by
+  // some degrees (positive to the right), fired along its aim and swapped, through
+  // the finger's handlers; nothing happens unless play is ready for a shot.
+  bool turnLauncher(float degrees);
+  void fireLauncher();
+  void swapLauncher();
 
   // ---- matching and falling (GameMainMatch.cpp)
   void matchBubbles(Bubble* shot);
@@ -348,6 +359,10 @@ class GameMain : public eng::Layer,
   eng::CharMapLabel* coinLabel = nullptr;
   eng::Node* keyCaption = nullptr;
 
+  // Whether play takes a keyed aim, shot or swap now.
+  bool takesControls() const;
+  // The point a finger would touch to aim the launcher at this angle.
+  eng::Vec2 aimPointFor(float angle) const;
   void landShot();
   // A shot reached the boss: it bursts there and the boss takes the hit.
   void hitBoss();

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kAimLimit = 60.0f;
+constexpr float kAimLimit = GameMain::kAimLimit;
 
 bool inAimRange(float angle) { return angle >= -kAimLimit && angle <= kAimLimit; }
 

@@ -41,6 +41,8 @@ void ItemBar::initLayout() {
   fireCount_ = dm->getFire();
   fireballPoint_ = designPoint(425, 50);
   menu_ = eng::Menu::create();
+  // The keys drive the launcher in play, not the item buttons.
+  menu_->setKeyFocusable(false);
   layer.addChild(menu_, 0);
   waveButton_ = addPlayButton(menu_, GAMEMAIN_WAVE, designPoint(93, 58));
   if (waveButton_) waveButton_->setCallback([this](eng::MenuItem*) { menuWave(); });

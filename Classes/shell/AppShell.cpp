@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "data/DataManager.h"
+#include "play/GameMain.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/Audio.h"
@@ -22,6 +23,7 @@ bool gStarted = false;
 bool gSeedFixed = false;
 uint64_t gSeed = 0;
 std::optional<std::vector<PetRules::PetPick>> gChosenPets;
+std::optional<int> gLanguage;
 }  // namespace
 
 void appFixSeed(uint64_t seed) {
@@ -32,6 +34,20 @@ void appFixSeed(uint64_t seed) {
 uint64_t appStartSeed() { return gSeedFixed ? gSeed : static_cast<uint64_t>(std::time(nullptr)); }
 
 bool appStarted() { return gStarted; }
+
+std::optional<int> appLanguageForCode(std::string_view code) {
+  if (code == "zh") return 1;
+  if (code == "en") return 2;
+  if (code == "th") return 3;
+  if (code == "id" || code == "in") return 4;
+  return std::nullopt;
+}
+
+void appSetClock(std::function<long long()> clock) { Helper::setClock(std::move(clock)); }
+
+void appChooseLanguage(int language) { gLanguage = language; }
+
+int appStartLanguage() { return gLanguage.value_or(4); }
 
 void appRendererInit(int width, int height) {
   auto& director = eng::Director::instance();
@@ -46,7 +62,7 @@ void appRendererInit(int width, int height) {
   director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
   eng::Size frame = director.frameSize();
   eng::Size design = designResolutionFor(frame.width, frame.height);
-  curLanguage = 4;
+  curLanguage = appStartLanguage();
   // The language's own folder holds its pictures with words ("res-id" for the
   // Indonesian set at start-up); everything else lies in the folder itself.
   eng::FileUtils::instance().setSearchPaths({assets::languageFolder(curLanguage)});
@@ -91,6 +107,18 @@ void appDumpState(eng::JsonObject& out) {
 }
 
 void appOpenLevel(int level) { nav::openLevel(level); }
+
+void appTurnLauncher(float degrees) {
+  if (GameMain* play = GameMain::sharedGameMain()) play->turnLauncher(degrees);
+}
+
+void appFireLauncher() {
+  if (GameMain* play = GameMain::sharedGameMain()) play->fireLauncher();
+}
+
+void appSwapLauncher() {
+  if (GameMain* play = GameMain::sharedGameMain()) play->swapLauncher();
+}
 
 void appChoosePets(std::optional<std::vector<PetRules::PetPick>> picks) { gChosenPets = std::move(picks); }
 

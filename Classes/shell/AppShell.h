@@ -1,8 +1,10 @@
 #pragma once
 // The entry points a host calls (the desktop host and the Android bridge alike).
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "play/PetRules.h"
@@ -17,6 +19,17 @@ void appRendererInit(int width, int height);
 // snapshot stored) / comes back (the reverse, and the lives earned meanwhile).
 void appEnterBackground();
 void appEnterForeground();
+// The language value (curLanguage) of an ISO 639 code: "zh", "en", "th", "id" (and
+// "in", Indonesian's former code); nothing for a language the game does not speak.
+std::optional<int> appLanguageForCode(std::string_view code);
+// Hosts may choose the language before the first renderer initialisation (the
+// desktop follows the desktop's locale). Without a choice start-up sets 4.
+void appChooseLanguage(int language);
+// The language start-up sets: the host's choice, else 4.
+int appStartLanguage();
+// Hosts may give the wall clock the game reads (seconds since 1970), e.g. to record
+// and replay a session; nullptr for the system's.
+void appSetClock(std::function<long long()> clock);
 // Hosts that replay scripts fix the seed instead of seeding from the clock.
 void appFixSeed(uint64_t seed);
 // The seed of this process: the fixed one, else the clock in whole seconds.
@@ -32,6 +45,12 @@ void appChoosePets(std::optional<std::vector<PetRules::PetPick>> picks);
 // The pets a new play scene takes: the host's choice if it made one (a pet not
 // yet awake plays at level 1), else the stored choice.
 std::vector<PetRules::PetPick> appPetsForPlay();
+// Keys and game controllers in play: turn the launcher by some degrees (positive
+// to the right), fire along its aim, swap. Outside a play scene ready for a shot
+// nothing happens.
+void appTurnLauncher(float degrees);
+void appFireLauncher();
+void appSwapLauncher();
 // For the scripted driver's dump: the shell's globals and every host notification
 // sent since the previous call.
 void appDumpState(eng::JsonObject& out);

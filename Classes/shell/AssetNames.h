@@ -32,6 +32,15 @@ struct CharMapFont {
   int cells;
 };
 
+// The application's icon of one size, laid out as the desktop's icon theme has it.
+#define CORALUNE_ICON_FILE(size) "icons/hicolor/" #size "x" #size "/apps/coralune.png"
+
+// One size of the application's icon.
+struct AppIcon {
+  int size;
+  const std::string& file;
+};
+
 #define ASSET(id, file) inline const std::string id{file};
 #define ASSET_WORDS(id, file) ASSET(id, file)
 #define ASSET_ALSO(id, other) inline const std::string& id = other;
@@ -39,12 +48,14 @@ struct CharMapFont {
   static_assert(AssetSeries::wellFormed(pattern, first, last), #id ": one %d and a range"); \
   inline constexpr AssetSeries id{pattern, first, last};
 #define ASSET_CHARMAP(id, file, w, h, first, cells) inline constexpr CharMapFont id{file, w, h, first, cells};
+#define ASSET_ICON(id, size) inline const std::string id{CORALUNE_ICON_FILE(size)};
 #include "shell/AssetNames.def"
 #undef ASSET
 #undef ASSET_WORDS
 #undef ASSET_ALSO
 #undef ASSET_SERIES
 #undef ASSET_CHARMAP
+#undef ASSET_ICON
 
 namespace assets {
 
@@ -62,12 +73,14 @@ inline const std::vector<std::string>& listedFiles() {
 #define ASSET_SERIES(id, pattern_, first_, last_) \
   for (int n = id.first; n <= id.last; ++n) add(id(n));
 #define ASSET_CHARMAP(id, file_, w, h, first_, cells) add(id.file);
+#define ASSET_ICON(id, size) add(id);
 #include "shell/AssetNames.def"
 #undef ASSET
 #undef ASSET_WORDS
 #undef ASSET_ALSO
 #undef ASSET_SERIES
 #undef ASSET_CHARMAP
+#undef ASSET_ICON
     return all;
   }();
   return files;
@@ -81,12 +94,14 @@ inline const std::vector<CharMapFont>& charMapFonts() {
 #define ASSET_ALSO(id, other)
 #define ASSET_SERIES(id, pattern, first, last)
 #define ASSET_CHARMAP(id, file, w, h, first, cells) id,
+#define ASSET_ICON(id, size)
 #include "shell/AssetNames.def"
 #undef ASSET
 #undef ASSET_WORDS
 #undef ASSET_ALSO
 #undef ASSET_SERIES
 #undef ASSET_CHARMAP
+#undef ASSET_ICON
   };
   return fonts;
 }
@@ -109,12 +124,14 @@ inline const std::vector<std::string>& wordedFiles() {
 #define ASSET_ALSO(id, other)
 #define ASSET_SERIES(id, pattern, first, last)
 #define ASSET_CHARMAP(id, file, w, h, first, cells)
+#define ASSET_ICON(id, size)
 #include "shell/AssetNames.def"
 #undef ASSET
 #undef ASSET_WORDS
 #undef ASSET_ALSO
 #undef ASSET_SERIES
 #undef ASSET_CHARMAP
+#undef ASSET_ICON
   };
   return files;
 }
@@ -135,6 +152,26 @@ inline const std::vector<std::string>& storedFiles() {
     return all;
   }();
   return files;
+}
+
+// The sizes of the application's icon.
+inline const std::vector<AppIcon>& appIcons() {
+  static const std::vector<AppIcon> icons = {
+#define ASSET(id, file)
+#define ASSET_WORDS(id, file)
+#define ASSET_ALSO(id, other)
+#define ASSET_SERIES(id, pattern, first, last)
+#define ASSET_CHARMAP(id, file, w, h, first, cells)
+#define ASSET_ICON(id, size) {size, id},
+#include "shell/AssetNames.def"
+#undef ASSET
+#undef ASSET_WORDS
+#undef ASSET_ALSO
+#undef ASSET_SERIES
+#undef ASSET_CHARMAP
+#undef ASSET_ICON
+  };
+  return icons;
 }
 
 // The listed files that are not among the written ones, in list order.

@@ -56,6 +56,14 @@ void InputDispatcher::reset() {
   down_ = false;
 }
 
+std::vector<TouchListener*> InputDispatcher::touchOrder() const {
+  std::vector<TouchListener*> order = touch_;
+  std::stable_sort(order.begin(), order.end(), [](const TouchListener* a, const TouchListener* b) {
+    return a->priority_ != b->priority_ ? a->priority_ < b->priority_ : a->serial_ > b->serial_;
+  });
+  return order;
+}
+
 void InputDispatcher::touchBegan(Vec2 location) {
   Delivering delivering(*this);
   if (down_) touchCancelled();
@@ -63,11 +71,7 @@ void InputDispatcher::touchBegan(Vec2 location) {
   current_.id = 0;
   current_.location = current_.startLocation = current_.previousLocation = location;
   claimers_.clear();
-  std::vector<TouchListener*> order = touch_;
-  std::stable_sort(order.begin(), order.end(), [](const TouchListener* a, const TouchListener* b) {
-    return a->priority_ != b->priority_ ? a->priority_ < b->priority_ : a->serial_ > b->serial_;
-  });
-  for (TouchListener* l : order) {
+  for (TouchListener* l : touchOrder()) {
     // A handler may remove others while we offer the touch: only live ones get it.
     if (std::find(touch_.begin(), touch_.end(), l) == touch_.end()) continue;
     if (!l->enabled_ || !l->node_->isRunning() || !l->onBegan) continue;

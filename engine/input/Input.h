@@ -81,6 +81,9 @@ class InputDispatcher {
   void backKey();
   // Whether a touch is down.
   bool touching() const { return down_; }
+  // The listeners in the order a touch that begins is offered to them (those of
+  // nodes not in the running scene and disabled ones included).
+  std::vector<TouchListener*> touchOrder() const;
 
   // Used by nodes.
   void add(TouchListener* l);

@@ -4,7 +4,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -30,6 +35,7 @@ void MenuItem::activate() {
 void MenuItem::onExit() {
   // An item taken away in the middle of a press must not be remembered by its menu.
   if (auto* menu = dynamic_cast<Menu*>(parent_); menu && menu->pressed_ == this) menu->pressed_ = nullptr;
+  if (auto* menu = dynamic_cast<Menu*>(parent_); menu && menu->focused_ == this) menu->focused_ = nullptr;
   if (selected_) unselected();
   Node::onExit();
 }
@@ -200,6 +206,7 @@ bool Menu::began(Vec2 location) {
   if (!enabled_) return false;
   for (const Node* n = this; n; n = n->getParent())
     if (!n->isVisible()) return false;
+  focused_ = nullptr;  // the finger took over
   release();
   pressed_ = itemAt(location);
   if (!pressed_) return false;
@@ -225,7 +232,110 @@ void Menu::ended(Vec2 location) {
 
 void Menu::onExit() {
   release();
+  focused_ = nullptr;
   Node::onExit();
+}
+
+Menu::~Menu() = default;
+
+std::vector<MenuItem*> Menu::focusableItems() {
+  sortChildren();
+  std::vector<MenuItem*> items;
+  for (Node* n : children_)
+    if (auto* item = dynamic_cast<MenuItem*>(n); item && item->isVisible() && item->isEnabled()) items.push_back(item);
+  return items;
+}
+
+namespace {
+constexpr Color4F kRingColor{1.0f, 0.95f, 0.45f, 0.95f};
+constexpr float kRingGap = 4, kRingHalfWidth = 2.5f;
+}  // namespace
+
+void Menu::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOpacity) {
+  Node::visit(ctx, parentWorld, parentOpacity);
+  if (!visible_ || !focused_ || !focused_->isVisible() || focused_->getParent() != this) return;
+  if (!ring_) ring_ = std::make_unique<DrawNode>();
+  const Rect box = focused_->getBoundingBox();
+  const Vec2 a{box.minX() - kRingGap, box.minY() - kRingGap}, b{box.maxX() + kRingGap, box.minY() - kRingGap},
+      c{box.maxX() + kRingGap, box.maxY() + kRingGap}, d{box.minX() - kRingGap, box.maxY() + kRingGap};
+  ring_->clear();
+  ring_->drawSegment(a, b, kRingHalfWidth, kRingColor);
+  ring_->drawSegment(b, c, kRingHalfWidth, kRingColor);
+  ring_->drawSegment(c, d, kRingHalfWidth, kRingColor);
+  ring_->drawSegment(d, a, kRingHalfWidth, kRingColor);
+  ring_->draw(ctx, parentWorld * nodeToParent(), static_cast<uint8_t>((parentOpacity * opacity_ + 127) / 255));
+}
+
+// ---- MenuFocus
+
+namespace {
+bool onScreen(const Node* n) {
+  if (!n->isRunning()) return false;
+  for (; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
+}
+
+Vec2 centreOf(const MenuItem* item) {
+  const Rect box = item->getBoundingBox();
+  return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
+}
+}  // namespace
+
+Menu* MenuFocus::target() {
+  for (TouchListener* l : InputDispatcher::instance().touchOrder()) {
+    if (!l->isEnabled() || !l->node() || !onScreen(l->node())) continue;
+    auto* menu = dynamic_cast<Menu*>(l->node());
+    if (!menu) {
+      if (l->swallows()) return nullptr;
+      continue;
+    }
+    if (menu->isEnabled() && menu->isKeyFocusable() && !menu->focusableItems().empty()) return menu;
+  }
+  return nullptr;
+}
+
+bool MenuFocus::move(FocusMove m) {
+  Menu* menu = target();
+  if (!menu) return false;
+  std::vector<MenuItem*> items = menu->focusableItems();
+  MenuItem* from = menu->focused_;
+  if (!from || std::find(items.begin(), items.end(), from) == items.end()) {
+    menu->focused_ = items.front();
+    return true;
+  }
+  const Vec2 here = centreOf(from);
+  const Vec2 way = m == FocusMove::Left ? Vec2{-1, 0} : m == FocusMove::Right ? Vec2{1, 0}
+                 : m == FocusMove::Up   ? Vec2{0, 1}
+                                        : Vec2{0, -1};
+  MenuItem* best = nullptr;
+  float bestCost = std::numeric_limits<float>::max();
+  for (MenuItem* item : items) {
+    if (item == from) continue;
+    const Vec2 d = centreOf(item) - here;
+    const float along = d.x * way.x + d.y * way.y;
+    if (along <= 0) continue;
+    // Straight ahead is nearer than the same distance off to the side.
+    const float across = std::fabs(d.x * way.y - d.y * way.x);
+    const float cost = along + 2 * across;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = item;
+    }
+  }
+  if (best) menu->focused_ = best;
+  return true;
+}
+
+bool MenuFocus::activate() {
+  Menu* menu = target();
+  if (!menu || !menu->focused_) return false;
+  MenuItem* item = menu->focused_;
+  std::vector<MenuItem*> items = menu->focusableItems();
+  if (std::find(items.begin(), items.end(), item) == items.end()) return false;
+  // Last thing done: the callback may take the menu, or the scene, away.
+  item->activate();
+  return true;
 }
 
 }  // namespace eng

@@ -12,9 +12,14 @@
 //
 // Callbacks may remove the item, the menu or the whole scene: nodes live on until the
 // frame ends, and the menu touches nothing of itself after a callback returns.
+//
+// Keys and game controllers reach menus through MenuFocus: the focused item of the
+// menu on top wears a ring, the focus moves to the nearest item in a direction, and
+// activating it does what a tap on it does. A touch on the menu hides the ring.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/nodes/Node.h"
 
@@ -22,6 +27,7 @@ namespace eng {
 
 class Sprite;
 class Menu;
+class DrawNode;
 
 class MenuItem : public Node {
  public:
@@ -127,10 +133,22 @@ class Menu : public Node {
   // The item held by the current touch, if any.
   MenuItem* pressedItem() const { return pressed_; }
 
+  // A menu that is not focusable takes no keys (the play scene's own buttons, whose
+  // keys drive the launcher instead).
+  void setKeyFocusable(bool focusable) { keyFocusable_ = focusable; }
+  bool isKeyFocusable() const { return keyFocusable_; }
+  // The item wearing the focus ring, if any.
+  MenuItem* focusedItem() const { return focused_; }
+
   void onExit() override;
+  void visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOpacity) override;
+  ~Menu() override;
 
  private:
   friend class MenuItem;
+  friend class MenuFocus;
+  // The enabled, visible items, in drawing order.
+  std::vector<MenuItem*> focusableItems();
   bool hits(const MenuItem* item, Vec2 world) const;
   void release();
   bool began(Vec2 location);
@@ -139,7 +157,26 @@ class Menu : public Node {
 
   TouchListener* listener_ = nullptr;
   MenuItem* pressed_ = nullptr;
+  MenuItem* focused_ = nullptr;
+  std::unique_ptr<DrawNode> ring_;
   bool enabled_ = true;
+  bool keyFocusable_ = true;
+};
+
+enum class FocusMove { Left, Right, Up, Down };
+
+// Keys and controllers in menus and dialogs. They go to the menu a touch anywhere
+// would reach first: walking the touch order, the first focusable, enabled menu on
+// screen with an item to focus, unless a swallowing listener of another node comes
+// before it (a dialog's veil hides what lies beneath).
+class MenuFocus {
+ public:
+  static Menu* target();
+  // The first move shows the ring on the menu's first item; later ones go to the
+  // nearest item that way. False when no menu takes keys.
+  static bool move(FocusMove m);
+  // A tap on the focused item. False when no menu takes keys or none is focused.
+  static bool activate();
 };
 
 }  // namespace eng

@@ -324,6 +324,16 @@ void Settings::open(const std::string& file) {
   memoryOnly_ = true;
 }
 
+void Settings::openInMemory(Values values) {
+  sync();
+  std::lock_guard lock(mutex_);
+  file_.clear();
+  values_ = std::move(values);
+  dirty_ = false;
+  memoryOnly_ = false;
+  lastWriteOk_ = true;
+}
+
 bool Settings::has(const std::string& key) const { return values_.count(key) != 0; }
 
 int Settings::getInt(const std::string& key, int def) const {

@@ -44,6 +44,9 @@ class Settings {
   // regular file (a FIFO, a device, a folder) is never read, moved or written: the store
   // stays in memory only.
   void open(const std::string& file);
+  // Starts over in memory only, with these values: nothing is read or written (a
+  // replay starts from a recorded store and leaves the player's alone).
+  void openInMemory(Values values);
   const std::string& file() const { return file_; }
   // The default data folder: $XDG_DATA_HOME/coralune, else ~/.local/share/coralune.
   static std::string defaultDataDir();
@@ -57,6 +60,8 @@ class Settings {
   void setString(const std::string& key, const std::string& value);
   void remove(const std::string& key);
   void clear();
+  // Every entry, for a snapshot (serialize() turns it into the file's text).
+  const Values& values() const { return values_; }
 
   // Writes the store's file now (the disk sync follows in the background). Returns
   // false (the reason was logged) when the store cannot be written (it is in memory

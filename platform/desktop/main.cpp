@@ -1,13 +1,14 @@
-// The desktop host: a window (or none, headless), the frame loop, mouse and keys as
-// the phone's finger and back key, and the scripted driver.
+// The desktop host: a window (or none, headless), the frame loop, the mouse, keys
+// and game controllers as the phone's finger and back key, the scripted driver and
+// the session's recording.
 #include <SDL.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -18,7 +19,12 @@
 #include <vector>
 
 #include "AutoPlay.h"
+#include "Controls.h"
+#include "GameWindow.h"
+#include "Locale.h"
+#include "Options.h"
 #include "Script.h"
+#include "Session.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/Audio.h"
@@ -30,134 +36,14 @@
 #include "engine/video/SdlRenderer.h"
 #include "shell/AppShell.h"
 #include "shell/AssetCheck.h"
+#include "shell/AssetNames.h"
 
 namespace {
 
-struct Options {
-  int width = 540, height = 960;
-  std::string dataDir, assets = CORALUNE_DEFAULT_ASSETS, overlay, screenshot, script, frameLog;
-  bool seedGiven = false;
-  uint64_t seed = 0;
-  bool mute = false, headless = false, checkAssets = false;
-  long long frames = -1;
-  int level = 0;  // > 0: start straight in the play scene of this level
-  std::optional<std::vector<PetRules::PetPick>> pets;  // the pets of every level played
-  std::string autoplay;  // levels for the autoplayer; empty: play as usual
-  int seeds = 5, jobs = 0;
-  std::string json;
-};
+namespace fs = std::filesystem;
 
-const char* kUsage =
-    "usage: coralune [options]\n"
-    "  --window WxH        window size in pixels (default 540x960); headless: the virtual screen\n"
-    "  --data-dir DIR      where the progress store lives\n"
-    "  --assets DIR        the asset folder\n"
-    "  --overlay DIR       a folder checked before the assets (custom levels)\n"
-    "  --seed N            seed of the random generator\n"
-    "  --mute              no sound\n"
-    "  --headless          no window; as fast as the machine allows\n"
-    "  --frames N          run N frames, then quit\n"
-    "  --frame-log FILE    in a window: the time each frame was shown, one line each\n"
-    "  --screenshot PATH   write the last frame as PNG\n"
-    "  --script FILE       run an input script\n"
-    "  --check-assets      check that every asset the game loads is there and loads\n"
-    "  --level N           play level N at once (with --overlay, a custom csv/level_N.csv)\n"
-    "  --pets A,B,C        take these pets (ids 0-6, each optionally ID:LEVEL) into every level\n"
-    "  --autoplay LEVELS   the autoplayer plays these levels (e.g. 1-10,15) headless and prints a table\n"
-    "  --seeds N           autoplay: seeds per level, from --seed (default 1) on (default 5)\n"
-    "  --jobs J            autoplay: runs at once (default: one per core)\n"
-    "  --json FILE         autoplay: also write the figures as JSON\n"
-    "  --help, --version\n";
-
-int fail(const std::string& msg) {
-  std::fprintf(stderr, "coralune: %s (try --help)\n", msg.c_str());
-  return 2;
-}
-
-bool parseUnsigned(const std::string& s, unsigned long long& out) {
-  if (s.empty() || s[0] == '-') return false;
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtoull(s.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0';
-}
-
-// Returns -1 to go on, else the exit status.
-int parseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (a == "--version") {
-      std::printf("coralune %s\n", CORALUNE_VERSION);
-      return 0;
-    } else if (a == "--check-assets") {
-      o.checkAssets = true;
-    } else if (a == "--mute") {
-      o.mute = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--window") {
-      int w = 0, h = 0;
-      char extra = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 16384 ||
-          h > 16384)
-        return fail("--window needs WxH, e.g. 540x960");
-      o.width = w;
-      o.height = h;
-    } else if (a == "--data-dir") {
-      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
-    } else if (a == "--assets") {
-      if (!value(o.assets) || o.assets.empty()) return fail("--assets needs a folder");
-    } else if (a == "--overlay") {
-      if (!value(o.overlay) || o.overlay.empty()) return fail("--overlay needs a folder");
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
-    } else if (a == "--frame-log") {
-      if (!value(o.frameLog) || o.frameLog.empty()) return fail("--frame-log needs a file name");
-    } else if (a == "--script") {
-      if (!value(o.script) || o.script.empty()) return fail("--script needs a file name");
-    } else if (a == "--seed") {
-      unsigned long long n;
-      if (!value(v) || !parseUnsigned(v, n)) return fail("--seed needs a whole number");
-      o.seed = n;
-      o.seedGiven = true;
-    } else if (a == "--frames") {
-      unsigned long long n;
-      if (!value(v) || !parseUnsigned(v, n) || n > (1ull << 40)) return fail("--frames needs a whole number");
-      o.frames = static_cast<long long>(n);
-    } else if (a == "--level") {
-      unsigned long long n;
-      if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 9999) return fail("--level needs a level number");
-      o.level = static_cast<int>(n);
-    } else if (a == "--autoplay") {
-      std::vector<int> levels;
-      if (!value(o.autoplay) || !parseLevelList(o.autoplay, levels)) return fail("--autoplay needs levels, e.g. 1-10,15");
-    } else if (a == "--seeds") {
-      unsigned long long n;
-      if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 100000) return fail("--seeds needs a count");
-      o.seeds = static_cast<int>(n);
-    } else if (a == "--jobs") {
-      unsigned long long n;
-      if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 1024) return fail("--jobs needs a count");
-      o.jobs = static_cast<int>(n);
-    } else if (a == "--json") {
-      if (!value(o.json) || o.json.empty()) return fail("--json needs a file name");
-    } else if (a == "--pets") {
-      if (!value(v) || !(o.pets = PetRules::parsePets(v))) return fail("--pets needs up to three pet ids, e.g. 1,3:5,6");
-    } else {
-      return fail("unknown option " + a);
-    }
-  }
-  return -1;
-}
+constexpr const char* kLastSession = "last-session.txt";
+constexpr const char* kPlacementFile = "window.txt";
 
 bool takeScreenshot(eng::Renderer& r, const std::string& path) {
   eng::Director::instance().drawFrame(r);
@@ -189,20 +75,20 @@ std::string dumpJson() {
 // Feeds a script to the game, one step at a time.
 class ScriptDriver {
  public:
-  ScriptDriver(std::vector<ScriptCommand> cmds, eng::Renderer* r) : cmds_(std::move(cmds)), renderer_(r) {}
+  ScriptDriver(std::vector<ScriptCommand> cmds, GameInput& input, eng::Renderer* r)
+      : cmds_(std::move(cmds)), input_(input), renderer_(r) {}
   bool finished() const { return pc_ >= cmds_.size() && waitFrames_ == 0 && !dragging_; }
   bool failed() const { return failed_; }
 
   // Runs commands until one needs time to pass; called before every step.
   void beforeStep() {
-    auto& in = eng::InputDispatcher::instance();
     if (dragging_) {
       ++dragFrame_;
       float t = dragFrames_ ? std::min(1.0f, static_cast<float>(dragFrame_) / dragFrames_) : 1.0f;
-      in.touchMoved({drag_.args[0] + (drag_.args[2] - drag_.args[0]) * t,
-                     drag_.args[1] + (drag_.args[3] - drag_.args[1]) * t});
+      input_.move({drag_.args[0] + (drag_.args[2] - drag_.args[0]) * t,
+                   drag_.args[1] + (drag_.args[3] - drag_.args[1]) * t});
       if (dragFrame_ >= dragFrames_) {
-        in.touchEnded({drag_.args[2], drag_.args[3]});
+        input_.release({drag_.args[2], drag_.args[3]});
         dragging_ = false;
       }
       return;
@@ -223,28 +109,35 @@ class ScriptDriver {
           }
           break;
         case ScriptCommand::Touch:
-          in.touchBegan(p);
-          in.touchEnded(p);
+          input_.press(p);
+          input_.release(p);
           break;
-        case ScriptCommand::Press: in.touchBegan(p); break;
-        case ScriptCommand::Move: in.touchMoved(p); break;
-        case ScriptCommand::Release: in.touchEnded(p); break;
+        case ScriptCommand::Press: input_.press(p); break;
+        case ScriptCommand::Move: input_.move(p); break;
+        case ScriptCommand::Release: input_.release(p); break;
         case ScriptCommand::Drag:
           drag_ = c;
           dragFrames_ = std::max(1L, std::lround(c.args[4] * 60.0));
           dragFrame_ = 0;
           dragging_ = true;
-          in.touchBegan(p);
+          input_.press(p);
           return;
-        case ScriptCommand::Back: in.backKey(); break;
-        case ScriptCommand::Background: appEnterBackground(); break;
-        case ScriptCommand::Foreground: appEnterForeground(); break;
+        case ScriptCommand::Back: input_.back(); break;
+        case ScriptCommand::Background: input_.background(); break;
+        case ScriptCommand::Foreground: input_.foreground(); break;
+        case ScriptCommand::Turn: input_.turn(c.args[0]); break;
+        case ScriptCommand::Fire: input_.fire(); break;
+        case ScriptCommand::Swap: input_.swap(); break;
+        case ScriptCommand::Clock: input_.setClock(c.clock); break;
+        case ScriptCommand::Focus: input_.focus(*focusMoveOf(c.text)); break;
+        case ScriptCommand::Select: input_.select(); break;
         case ScriptCommand::Screenshot:
-          if (!takeScreenshot(*renderer_, c.path)) failed_ = true;
+          if (!takeScreenshot(*renderer_, c.text)) failed_ = true;
           break;
         case ScriptCommand::Dump:
           std::printf("%s\n", dumpJson().c_str());
           std::fflush(stdout);
+          input_.dumped();
           break;
       }
     }
@@ -252,10 +145,11 @@ class ScriptDriver {
 
  private:
   std::vector<ScriptCommand> cmds_;
+  GameInput& input_;
   eng::Renderer* renderer_;
   size_t pc_ = 0;
   long long waitFrames_ = 0;
-  ScriptCommand drag_{};
+  ScriptCommand drag_;
   long dragFrames_ = 0, dragFrame_ = 0;
   bool dragging_ = false;
   bool failed_ = false;
@@ -268,45 +162,79 @@ bool scriptTakesScreenshots(const std::vector<ScriptCommand>& cmds) {
 }
 
 // Reads and parses the script file, if any. Returns -1 to go on, else the exit status.
-int loadScript(const Options& opt, std::vector<ScriptCommand>& commands) {
+int loadScript(const Options& opt, Script& script) {
   if (opt.script.empty()) return -1;
   std::ifstream in(opt.script, std::ios::binary);
-  if (!in) return fail("cannot read script " + opt.script);
+  if (!in) return optionError("cannot read script " + opt.script);
   std::stringstream ss;
   ss << in.rdbuf();
   int line = 0;
   std::string err;
-  if (!parseScript(ss.str(), commands, line, err)) {
+  if (!parseScript(ss.str(), script, line, err)) {
     std::fprintf(stderr, "coralune: %s:%d: %s\n", opt.script.c_str(), line, err.c_str());
     return 2;
   }
   return -1;
 }
 
+// The asset folder: the one asked for; else the installed one beside the binary
+// (<prefix>/bin and <prefix>/share/coralune/assets); else the build's own.
+std::string assetFolder(const Options& opt) {
+  if (!opt.assets.empty()) return opt.assets;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = (exe.parent_path() / CORALUNE_INSTALLED_ASSETS).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed.string();
+  }
+  return CORALUNE_DEFAULT_ASSETS;
+}
+
+// The command line's choices over the script's set-up, and the rest as the
+// desktop has it. The result is the set-up a recording of this run starts with.
+ScriptSetup runSetup(const Options& opt, const ScriptSetup& script) {
+  ScriptSetup s;
+  if (opt.seed) s.seed = opt.seed;
+  else if (script.seed) s.seed = script.seed;
+  else if (opt.headless) s.seed = 0;
+  else s.seed = static_cast<uint64_t>(std::time(nullptr));
+  if (opt.windowGiven || !script.screen) s.screen = ScriptSetup::Screen{opt.width, opt.height};
+  else s.screen = script.screen;
+  // Headless runs are tools (tests, replays): the machine's locale must not change
+  // their outcome, so they keep the game's own start-up language unless told.
+  s.language = opt.language ? opt.language : script.language;
+  if (!s.language && !opt.headless) s.language = desktopLanguage(std::getenv);
+  if (opt.level > 0) s.level = opt.level;
+  else s.level = script.level;
+  s.pets = opt.pets ? opt.pets : script.pets;
+  return s;
+}
+
 // The display side of the process: a window (none headless) and what draws.
 struct Display {
-  SDL_Window* window = nullptr;
+  std::unique_ptr<GameWindow> window;
   std::unique_ptr<eng::Renderer> renderer;
 };
 
 // Starts SDL and makes the renderer; false (with a message) when that fails.
-bool openDisplay(const Options& opt, bool screenshots, Display& d) {
+bool openDisplay(const Options& opt, const ScriptSetup& setup, bool sizeGiven, bool screenshots, Display& d) {
   if (opt.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(opt.headless ? 0 : SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "coralune: cannot start SDL: %s\n", SDL_GetError());
     return false;
   }
+  const int width = setup.screen->width, height = setup.screen->height;
   if (opt.headless) {
-    d.renderer = screenshots ? eng::createSoftwareRenderer(opt.width, opt.height)
-                             : eng::createNullRenderer(opt.width, opt.height);
+    d.renderer = screenshots ? eng::createSoftwareRenderer(width, height) : eng::createNullRenderer(width, height);
   } else {
-    d.window = SDL_CreateWindow("Coralune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width, opt.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!d.window) {
-      std::fprintf(stderr, "coralune: cannot open a window: %s\n", SDL_GetError());
-      return false;
-    }
-    d.renderer = eng::createWindowRenderer(d.window, true);
+    const std::string configDir = defaultConfigDir();
+    d.window = std::make_unique<GameWindow>(GameWindow::Request{
+        width, height, sizeGiven, configDir + "/" + kPlacementFile, eng::FileUtils::instance().assetRoot() + "/" + APP_ICON_128});
+    if (!d.window->isOpen()) return false;
+    d.renderer = eng::createWindowRenderer(d.window->sdl(), true);
+    // Game controllers are a bonus: a machine without them plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      eng::log("coralune: no game controllers (%s)", SDL_GetError());
   }
   if (!d.renderer) {
     std::fprintf(stderr, "coralune: no renderer\n");
@@ -317,43 +245,52 @@ bool openDisplay(const Options& opt, bool screenshots, Display& d) {
 
 void closeDisplay(Display& d) {
   d.renderer.reset();
-  if (d.window) SDL_DestroyWindow(d.window);
-  d.window = nullptr;
+  d.window.reset();
   SDL_Quit();
 }
 
 // Turns the window system's events into the phone's: the mouse and fingers are the
-// touch, Esc and Backspace the back key, losing focus the app going to the background.
+// touch, keys and controllers go to DeviceControls, losing focus or being minimised
+// is the app going to the background.
 class WindowInput {
  public:
-  WindowInput(SDL_Window* window, eng::Renderer& renderer) : window_(window), renderer_(renderer) { refit(); }
+  WindowInput(GameWindow& window, eng::Renderer& renderer, GameInput& input)
+      : window_(window), renderer_(renderer), input_(input), controls_(input) {
+    refit();
+  }
   bool quitAsked() const { return quit_; }
+  DeviceControls& controls() { return controls_; }
 
   void pump() {
-    auto& in = eng::InputDispatcher::instance();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_MOUSEBUTTONDOWN:
-          if (isMouse(e.button.button, e.button.which)) in.touchBegan(toDesign(e.button.x, e.button.y));
+          if (isMouse(e.button.button, e.button.which)) input_.press(toDesign(e.button.x, e.button.y));
           break;
         case SDL_MOUSEMOTION:
           if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-            in.touchMoved(toDesign(e.motion.x, e.motion.y));
+            input_.move(toDesign(e.motion.x, e.motion.y));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (isMouse(e.button.button, e.button.which)) in.touchEnded(toDesign(e.button.x, e.button.y));
+          if (isMouse(e.button.button, e.button.which)) input_.release(toDesign(e.button.x, e.button.y));
           break;
-        case SDL_FINGERDOWN: in.touchBegan(fingerToDesign(e.tfinger)); break;
-        case SDL_FINGERMOTION: in.touchMoved(fingerToDesign(e.tfinger)); break;
-        case SDL_FINGERUP: in.touchEnded(fingerToDesign(e.tfinger)); break;
+        case SDL_FINGERDOWN: input_.press(fingerToDesign(e.tfinger)); break;
+        case SDL_FINGERMOTION: input_.move(fingerToDesign(e.tfinger)); break;
+        case SDL_FINGERUP: input_.release(fingerToDesign(e.tfinger)); break;
         case SDL_KEYDOWN:
-          if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                e.key.keysym.sym == SDLK_AC_BACK))
-            in.backKey();
+          if (GameWindow::isFullscreenKey(e.key)) {
+            window_.toggleFullscreen();
+            break;
+          }
+          controls_.event(e);
           break;
-        case SDL_WINDOWEVENT: windowEvent(e.window.event); break;
+        case SDL_WINDOWEVENT:
+          window_.windowEvent(e.window);
+          windowEvent(e.window.event);
+          break;
+        default: controls_.event(e); break;
       }
     }
   }
@@ -373,14 +310,14 @@ class WindowInput {
       case SDL_WINDOWEVENT_FOCUS_LOST:
         if (!background_) {
           background_ = true;
-          appEnterBackground();
+          input_.background();
         }
         break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (background_) {
           background_ = false;
-          appEnterForeground();
+          input_.foreground();
         }
         break;
     }
@@ -389,7 +326,7 @@ class WindowInput {
   // Window points and output pixels differ on high-density screens.
   void refit() {
     int ww, wh;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSize(window_.sdl(), &ww, &wh);
     int ow = renderer_.outputWidth(), oh = renderer_.outputHeight();
     scaleX_ = ww ? static_cast<float>(ow) / ww : 1;
     scaleY_ = wh ? static_cast<float>(oh) / wh : 1;
@@ -400,12 +337,14 @@ class WindowInput {
   }
   eng::Vec2 fingerToDesign(const SDL_TouchFingerEvent& f) const {
     int ww, wh;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetWindowSize(window_.sdl(), &ww, &wh);
     return toDesign(f.x * ww, f.y * wh);
   }
 
-  SDL_Window* window_;
+  GameWindow& window_;
   eng::Renderer& renderer_;
+  GameInput& input_;
+  DeviceControls controls_;
   float scaleX_ = 1, scaleY_ = 1;
   bool quit_ = false, background_ = false;
 };
@@ -428,7 +367,7 @@ class RunLimit {
 };
 
 // Headless: one step after another as fast as the machine allows, nothing drawn.
-void runHeadless(ScriptDriver& driver, RunLimit& limit) {
+void runHeadless(ScriptDriver& driver, RunLimit& limit, GameInput& input) {
   auto& director = eng::Director::instance();
   while (!limit.done()) {
     // In the background no time passes for the game, but the script goes on; a script
@@ -437,6 +376,7 @@ void runHeadless(ScriptDriver& driver, RunLimit& limit) {
     driver.beforeStep();
     if (!paused) director.step();
     limit.countFrame();
+    input.stepEnded();
   }
 }
 
@@ -466,18 +406,25 @@ class FrameLog {
 
 // In a window: events, the steps real time calls for, one frame drawn, and a sleep
 // for the rest of the frame.
-void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, FrameLog& log) {
+void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, GameInput& input, FrameLog& log) {
   auto& director = eng::Director::instance();
-  WindowInput input(d.window, *d.renderer);
+  WindowInput events(*d.window, *d.renderer, input);
   director.advanceRealTime();  // starts the clock
-  while (!input.quitAsked() && !limit.done()) {
-    input.pump();
+  bool stepping = false;  // a step is under way: it ends when the next begins
+  while (!events.quitAsked() && !limit.done()) {
+    events.pump();
     int steps = director.advanceRealTime([&] {
+      if (stepping) input.stepEnded();
+      stepping = false;
       if (limit.done()) return false;
+      events.controls().beforeStep();
       driver.beforeStep();
       limit.countFrame();
+      stepping = true;
       return true;
     });
+    if (stepping) input.stepEnded();
+    stepping = false;
     director.drawFrame(*d.renderer);
     d.renderer->present();
     log.shown(steps);
@@ -487,18 +434,26 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, FrameLog& log)
   }
 }
 
+std::string recordingHeading() {
+  std::time_t now = std::time(nullptr);
+  char when[32] = "";
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+  return "Coralune " + std::string(CORALUNE_VERSION) + " session of " + when +
+         "; replay it with: coralune --headless --script FILE";
+}
+
 int autoPlay(const Options& opt) {
   AutoPlayOptions a;
   parseLevelList(opt.autoplay, a.levels);
   a.seeds = opt.seeds;
-  a.firstSeed = opt.seedGiven ? opt.seed : 1;
+  a.firstSeed = opt.seed.value_or(1);
   a.jobs = opt.jobs;
   a.json = opt.json;
-  a.assets = opt.assets;
+  a.assets = eng::FileUtils::instance().assetRoot();
   a.overlay = opt.overlay;
   a.width = opt.width;
   a.height = opt.height;
-  if (opt.pets) appChoosePets(*opt.pets);
+  if (opt.pets) appChoosePets(PetRules::parsePets(*opt.pets));
   return runAutoPlay(a);
 }
 
@@ -507,12 +462,12 @@ int autoPlay(const Options& opt) {
 int main(int argc, char** argv) {
   Options opt;
   if (int rc = parseOptions(argc, argv, opt); rc >= 0) return rc;
-  if (!opt.autoplay.empty()) return autoPlay(opt);
-  std::vector<ScriptCommand> commands;
-  if (int rc = loadScript(opt, commands); rc >= 0) return rc;
+  Script script;
+  if (int rc = loadScript(opt, script); rc >= 0) return rc;
 
   // Files and progress.
-  eng::FileUtils::instance().setAssetRoot(opt.assets);
+  eng::FileUtils::instance().setAssetRoot(assetFolder(opt));
+  if (!opt.autoplay.empty()) return autoPlay(opt);
   if (!opt.overlay.empty()) eng::FileUtils::instance().setOverlay(opt.overlay);
   if (assetsMissing(std::cerr)) return 1;
   if (opt.checkAssets) {
@@ -523,10 +478,14 @@ int main(int argc, char** argv) {
     return problems ? 1 : 0;
   }
   std::string dataDir = opt.dataDir.empty() ? eng::Settings::defaultDataDir() : opt.dataDir;
-  eng::Settings::instance().open(dataDir + "/settings.txt");
+  // A replay starts from the store it recorded and never touches the player's.
+  if (script.setup.store) eng::Settings::instance().openInMemory(*script.setup.store);
+  else eng::Settings::instance().open(dataDir + "/settings.txt");
 
+  ScriptSetup setup = runSetup(opt, script.setup);
   Display display;
-  if (!openDisplay(opt, !opt.screenshot.empty() || scriptTakesScreenshots(commands), display)) {
+  if (!openDisplay(opt, setup, opt.windowGiven || script.setup.screen.has_value(),
+                   !opt.screenshot.empty() || scriptTakesScreenshots(script.commands), display)) {
     closeDisplay(display);
     return 1;
   }
@@ -539,24 +498,56 @@ int main(int argc, char** argv) {
     else eng::log("coralune: no audio (%s); running silent", SDL_GetError());
   }
 
-  if (opt.headless || opt.seedGiven) appFixSeed(opt.seed);
-  if (opt.pets) appChoosePets(*opt.pets);
+  // The session: its clock, its input and whoever records it.
+  SessionClock clock = script.setup.clock ? SessionClock(*script.setup.clock) : SessionClock();
+  setup.clock = clock.now();
+  setup.screen = ScriptSetup::Screen{renderer.outputWidth(), renderer.outputHeight()};
+  setup.store = eng::Settings::instance().values();
+  std::vector<std::unique_ptr<std::ofstream>> recordFiles;
+  std::vector<std::unique_ptr<SessionRecorder>> recorders;
+  GameInput input;
+  auto startRecording = [&](const std::string& file) {
+    std::error_code ec;
+    if (fs::path folder = fs::path(file).parent_path(); !folder.empty()) fs::create_directories(folder, ec);
+    auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+    if (!*out) {
+      eng::log("coralune: cannot record the session to %s", file.c_str());
+      return false;
+    }
+    recorders.push_back(std::make_unique<SessionRecorder>(*out, setup, recordingHeading()));
+    input.addRecorder(recorders.back().get());
+    recordFiles.push_back(std::move(out));
+    return true;
+  };
+  if (!opt.record.empty() && !startRecording(opt.record)) {
+    closeDisplay(display);
+    return optionError("cannot write " + opt.record);
+  }
+  // The last session played in a window stays in the data folder, for a bug report.
+  if (!opt.headless) startRecording(dataDir + "/" + kLastSession);
+  input.useClock(&clock);
+
+  appFixSeed(*setup.seed);
+  if (setup.language) appChooseLanguage(*appLanguageForCode(*setup.language));
+  if (setup.pets) appChoosePets(*PetRules::parsePets(*setup.pets));
   appRendererInit(renderer.outputWidth(), renderer.outputHeight());
   // Straight into a level: the play scene replaces whatever the start-up shows.
-  if (opt.level > 0) appOpenLevel(opt.level);
+  if (setup.level) appOpenLevel(*setup.level);
 
   if (opt.headless && opt.frames < 0 && opt.script.empty()) opt.frames = 600;
-  ScriptDriver driver(std::move(commands), &renderer);
+  ScriptDriver driver(std::move(script.commands), input, &renderer);
   RunLimit limit(opt, driver);
-  if (opt.headless) runHeadless(driver, limit);
+  if (opt.headless) runHeadless(driver, limit, input);
   else {
     FrameLog log(opt.frameLog);
-    runWindow(display, driver, limit, log);
+    runWindow(display, driver, limit, input, log);
   }
+  input.finish();
 
   int status = driver.failed() ? 1 : 0;
   if (!opt.screenshot.empty() && !takeScreenshot(renderer, opt.screenshot)) status = 1;
 
+  input.useClock(nullptr);
   eng::Director::instance().reset();
   eng::Audio::install(std::make_unique<eng::RecordingAudio>());
   eng::TextureCache::instance().setRenderer(nullptr);

@@ -72,6 +72,29 @@ TEST(SettingsStore, RoundTripsEveryTypeThroughTheFile) {
   EXPECT_TRUE(damagedFiles(dir.path / "deep/er").empty());
 }
 
+TEST(SettingsStore, AStoreInMemoryStartsFromItsValuesAndNeverTouchesTheOldFile) {
+  TempDir dir;
+  std::string file = dir / "settings.dat";
+  eng::Settings s;
+  s.open(file);
+  s.setInt("level", 3);
+  ASSERT_TRUE(s.flush());
+  const std::string before = s.serialize(s.values());
+
+  eng::Settings::Values snapshot{{"level", 9}, {"name", std::string("x")}};
+  s.openInMemory(snapshot);
+  EXPECT_EQ(s.getInt("level"), 9);
+  EXPECT_EQ(s.getString("name"), "x");
+  s.setInt("level", 10);
+  EXPECT_TRUE(s.flush());
+  EXPECT_TRUE(s.sync());
+  EXPECT_EQ(s.values().at("level"), eng::Settings::Value(10));
+
+  eng::Settings t;
+  t.open(file);
+  EXPECT_EQ(t.serialize(t.values()), before);
+}
+
 TEST(SettingsStore, TypeMismatchGivesTheDefault) {
   eng::Settings s;  // no file: memory only
   s.setInt("i", 3);

@@ -52,3 +52,14 @@ TEST_F(AppLifecycle, DumpListsTheGlobalsAndEachNotificationOnce) {
     EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
   EXPECT_NE(dump().find("\"notifications\":[]"), std::string::npos);
 }
+
+TEST(AppLanguage, CodesNameTheGamesLanguagesAndHostsMayChooseOne) {
+  const std::pair<const char*, std::optional<int>> codes[] = {
+      {"zh", 1}, {"en", 2}, {"th", 3}, {"id", 4}, {"in", 4}, {"de", std::nullopt}, {"", std::nullopt}, {"EN", std::nullopt}};
+  for (const auto& [code, language] : codes) EXPECT_EQ(appLanguageForCode(code), language) << code;
+  // Without a host's choice start-up keeps the game's own value.
+  EXPECT_EQ(appStartLanguage(), 4);
+  appChooseLanguage(3);
+  EXPECT_EQ(appStartLanguage(), 3);
+  appChooseLanguage(4);
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The desktop game in a real window under Xvfb: it speaks the locale's language,
+# takes the keyboard at the launcher, records the session (which then replays
+# headless to the same dumps), and remembers its window's size and fullscreen state.
+set -u
+bin=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work"
+fails=0
+check() {
+  local name=$1; shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
+}
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
+done
+disp=110
+while [[ -e /tmp/.X11-unix/X$disp || -e /tmp/.X$disp-lock ]]; do disp=$((disp + 1)); done
+Xvfb ":$disp" -screen 0 1280x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$disp ]] && break; sleep 0.1; done
+export DISPLAY=":$disp"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
+export XDG_CONFIG_HOME=$work/config
+
+find_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(xdotool search --name '^Coralune$' 2>/dev/null | head -n 1)
+    [[ -n "$w" ]] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+wait_lines() {  # wait_lines FILE N
+  for _ in $(seq 400); do
+    [[ -f "$1" && $(wc -l <"$1") -ge $2 ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+field() {  # field FILE LINE KEY
+  python3 -c "import json,sys; print(json.loads(open('$1').readlines()[$2 - 1])['$3'])"
+}
+
+# 1. A session in Thai, from the locale, with keys at the launcher of level 3.
+printf 'wait 6\ndump\nwait 3\ndump\n' >"$work/script.txt"
+LANG=th_TH.UTF-8 LC_ALL= LC_MESSAGES= LANGUAGE= \
+  "$bin" --window 500x800 --mute --seed 5 --level 3 --data-dir "$work/data" --script "$work/script.txt" \
+  --frames 600 --record "$work/rec.txt" >"$work/window.json" 2>"$work/window.log" &
+game=$!
+win=$(find_window)
+check "the window opened" test -n "$win"
+wait_lines "$work/window.json" 1
+if [[ -n "$win" ]]; then
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool keydown --window "$win" Right; sleep 0.3; xdotool keyup --window "$win" Right
+  xdotool key --window "$win" space
+fi
+wait $game
+check "the session exits cleanly" test $? -eq 0
+check "two dumps" test "$(wc -l <"$work/window.json")" -eq 2
+check "the locale chose Thai" test "$(field "$work/window.json" 1 curLanguage)" = 3
+check "the held arrow key turned the launcher right" \
+  python3 -c "import sys; sys.exit(0 if float('$(field "$work/window.json" 2 launcherRotation)') > 0 else 1)"
+check "the recording has the keyed turns and the shot" bash -c "grep -q '^turn 1.5$' '$work/rec.txt' && grep -qx fire '$work/rec.txt'"
+check "the last session is kept in the data folder" cmp -s "$work/rec.txt" "$work/data/last-session.txt"
+
+"$bin" --headless --script "$work/rec.txt" >"$work/replay.json" 2>"$work/replay.log"
+check "the recording replays headless" test $? -eq 0
+check "to the window's dumps" cmp -s "$work/window.json" <(head -n 2 "$work/replay.json")
+check "and a final one" test "$(wc -l <"$work/replay.json")" -eq 3
+
+# 2. The window comes back as large as it was, and F11 makes it fullscreen.
+check "the window's place is kept in the config folder" test -s "$work/config/coralune/window.txt"
+"$bin" --mute --data-dir "$work/data2" --frames 240 >/dev/null 2>"$work/second.log" &
+game=$!
+win=$(find_window)
+size=""
+if [[ -n "$win" ]]; then
+  sleep 1
+  size=$(xdotool getwindowgeometry "$win" | grep -o '[0-9]*x[0-9]*$')
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool key --window "$win" F11
+fi
+wait $game
+check "the second run exits cleanly" test $? -eq 0
+check "it opened at the remembered size" test "$size" = 500x800
+check "it remembers fullscreen" grep -q '^b fullscreen 1$' "$work/config/coralune/window.txt"
+check "and the size to come back to" bash -c "grep -q '^i width 500$' '$work/config/coralune/window.txt' && grep -q '^i height 800$' '$work/config/coralune/window.txt'"
+exit $((fails > 0))
