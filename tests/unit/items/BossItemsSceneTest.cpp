@@ -122,6 +122,26 @@ TEST_F(BossItemsScene, ShotIntoTheBossIsConsumed) {
   untilReady(g);
 }
 
+TEST_F(BossItemsScene, PauseHoldsTheBossAndItsSound) {
+  GameMain* g = scoreLevel(10);
+  progress(g, 60);
+  ASSERT_TRUE(g->bossFight().isPresent());
+  steps(10);
+  g->menuPause();
+  ASSERT_TRUE(bIsPause);
+  EXPECT_EQ(audio_->calls().back().op, "stopEffect");
+  const eng::Rect held = *g->bossFight().box();
+  const size_t bubbles = g->boardModel().bubbles.size();
+  steps(200);  // neither swim nor throws
+  EXPECT_EQ(*g->bossFight().box(), held);
+  EXPECT_EQ(g->boardModel().bubbles.size(), bubbles);
+  tap({240, 400});  // lifts the veil
+  EXPECT_FALSE(bIsPause);
+  EXPECT_EQ(played(AUDIOS_BOSS), 2);  // its loop starts again
+  steps(10);
+  EXPECT_NE(*g->bossFight().box(), held);
+}
+
 TEST_F(BossItemsScene, WinningRemovesTheBoss) {
   GameMain* g = scoreLevel(10);
   progress(g, 60);
