@@ -170,7 +170,8 @@ void BossFight::dump(eng::JsonObject& out) const {
     return;
   }
   eng::JsonObject o;
-  o.add("hitsLeft", bossHitsLeft_)
+  o.add("state", boss_->isPaused() ? "paused" : "swimming")
+      .add("hitsLeft", bossHitsLeft_)
       .add("pos", eng::JsonArray{boss_->getPositionX(), boss_->getPositionY()})
       .add("facing", boss_->isFlippedX() ? "left" : "right")
       .add("lastThrow", eng::JsonArray{bossThrow_.color, bossThrow_.cell.row, bossThrow_.cell.col});

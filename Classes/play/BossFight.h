@@ -57,7 +57,8 @@ class BossFight {
   void onExit();
   // The game is paused (or resumed): the boss, its throws and its sound.
   void pause(bool pausing);
-  // Adds "boss": null without one; else its hits left, position, facing and last throw.
+  // Adds "boss": null without one; else its state (swimming or paused), hits
+  // left, position, facing and last throw (colour, row, column).
   void dump(eng::JsonObject& out) const;
 
  private:

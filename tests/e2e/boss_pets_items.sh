@@ -50,7 +50,7 @@ print(int(8 * 24 + 24 + 24 + 12 + d['OFFSET_X']), int(top - (2 * 24 * 0.86575985
 printf "${steps}touch $tapAt\nwait 0.3\ndump\nscreenshot %s\nwait 3\ndump\n" "$work/boss_fire.png" >"$work/a.txt"
 run 10 7 "$work/a.txt" "$work/a.json"
 check "boss: it comes in past half the progress with five hits" py "$work/a.json" \
-  "d[0]['currProgress'] >= 50 and d[0]['boss']['hitsLeft'] == 5"
+  "d[0]['currProgress'] >= 50 and d[0]['boss']['hitsLeft'] == 5 and d[0]['boss']['state'] == 'swimming'"
 check "wave: the board rises, no wave left" py "$work/a.json" \
   "d[1]['fRise'] > d[0]['fRise'] + 50 and d[1]['items']['wave'] == 0"
 check "boss: its throws join the board" py "$work/a.json" \
