@@ -23,6 +23,7 @@
 #include "GameWindow.h"
 #include "Locale.h"
 #include "Options.h"
+#include "Pointers.h"
 #include "Script.h"
 #include "Session.h"
 #include "engine/assets/FileUtils.h"
@@ -249,13 +250,17 @@ void closeDisplay(Display& d) {
   SDL_Quit();
 }
 
-// Turns the window system's events into the phone's: the mouse and fingers are the
-// touch, keys and controllers go to DeviceControls, losing focus or being minimised
+// Turns the window system's events into the phone's: the mouse and fingers go to
+// PointerInput, keys and controllers to DeviceControls, losing focus or being minimised
 // is the app going to the background.
 class WindowInput {
  public:
   WindowInput(GameWindow& window, eng::Renderer& renderer, GameInput& input)
-      : window_(window), renderer_(renderer), input_(input), controls_(input) {
+      : window_(window),
+        renderer_(renderer),
+        input_(input),
+        controls_(input),
+        pointers_(input, [this](float x, float y) { return toDesign(x, y); }) {
     refit();
   }
   bool quitAsked() const { return quit_; }
@@ -266,19 +271,6 @@ class WindowInput {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (isMouse(e.button.button, e.button.which)) input_.press(toDesign(e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-            input_.move(toDesign(e.motion.x, e.motion.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (isMouse(e.button.button, e.button.which)) input_.release(toDesign(e.button.x, e.button.y));
-          break;
-        case SDL_FINGERDOWN: input_.press(fingerToDesign(e.tfinger)); break;
-        case SDL_FINGERMOTION: input_.move(fingerToDesign(e.tfinger)); break;
-        case SDL_FINGERUP: input_.release(fingerToDesign(e.tfinger)); break;
         case SDL_KEYDOWN:
           if (GameWindow::isFullscreenKey(e.key)) {
             window_.toggleFullscreen();
@@ -290,15 +282,14 @@ class WindowInput {
           window_.windowEvent(e.window);
           windowEvent(e.window.event);
           break;
-        default: controls_.event(e); break;
+        default:
+          if (!pointers_.event(e, windowWidth(), windowHeight())) controls_.event(e);
+          break;
       }
     }
   }
 
  private:
-  // The left button of a real mouse (SDL also reports touches as a mouse).
-  static bool isMouse(Uint8 button, Uint32 which) { return button == SDL_BUTTON_LEFT && which != SDL_TOUCH_MOUSEID; }
-
   void windowEvent(Uint8 event) {
     switch (event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -335,16 +326,22 @@ class WindowInput {
   eng::Vec2 toDesign(float x, float y) const {
     return eng::Director::instance().frameToDesign({x * scaleX_, y * scaleY_});
   }
-  eng::Vec2 fingerToDesign(const SDL_TouchFingerEvent& f) const {
-    int ww, wh;
-    SDL_GetWindowSize(window_.sdl(), &ww, &wh);
-    return toDesign(f.x * ww, f.y * wh);
+  int windowWidth() const {
+    int w = 0;
+    SDL_GetWindowSize(window_.sdl(), &w, nullptr);
+    return w;
+  }
+  int windowHeight() const {
+    int h = 0;
+    SDL_GetWindowSize(window_.sdl(), nullptr, &h);
+    return h;
   }
 
   GameWindow& window_;
   eng::Renderer& renderer_;
   GameInput& input_;
   DeviceControls controls_;
+  PointerInput pointers_;
   float scaleX_ = 1, scaleY_ = 1;
   bool quit_ = false, background_ = false;
 };
