@@ -122,6 +122,7 @@ bool DeviceControls::event(const SDL_Event& e) {
           break;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START:
           if (down) input_.back();
           break;
       }

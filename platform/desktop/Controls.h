@@ -2,7 +2,8 @@
 // Keys and game controllers, beyond the mouse. In play: the arrow keys (or A and D)
 // turn the launcher in small steps, repeating while held; Space or Enter fires; Tab
 // swaps; Esc and Backspace are the back key. A game controller turns it with the
-// left stick or the pad, fires with A, swaps with X or Y and backs with B or Back.
+// left stick or the pad, fires with A, swaps with X or Y and backs with B, Back or
+// Start (which pauses a level, as the back key does).
 // While a menu or dialog takes keys, the arrows (and W, S), the pad and the stick
 // move its focus and Space, Enter or A taps the focused button.
 #include <SDL.h>

@@ -89,7 +89,8 @@ TEST(DeviceControls, AControllerAimsWithTheStickAndActsWithItsButtons) {
   stick.caxis.value = 0;
   c.event(stick);
   in.seen.clear();
-  for (Uint8 b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B}) {
+  for (Uint8 b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_B,
+                  SDL_CONTROLLER_BUTTON_START}) {
     c.event(button(b, true));
     c.event(button(b, false));
   }
@@ -97,7 +98,7 @@ TEST(DeviceControls, AControllerAimsWithTheStickAndActsWithItsButtons) {
   c.beforeStep();
   c.event(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false));
   c.beforeStep();
-  EXPECT_EQ(in.seen, (std::vector<std::string>{"fire", "swap", "swap", "back", "turn 1.500"}));
+  EXPECT_EQ(in.seen, (std::vector<std::string>{"fire", "swap", "swap", "back", "back", "turn 1.500"}));
 }
 
 TEST(DeviceControls, UnderAMenuTheWaysMoveItsFocusAndFireTapsIt) {
@@ -129,3 +130,41 @@ TEST(DeviceControls, UnderAMenuTheWaysMoveItsFocusAndFireTapsIt) {
 }
 
 }  // namespace
+
+// A controller as SDL's game-controller API sees it: a virtual pad plugged in,
+// opened by the controls when SDL announces it, its buttons then arriving as events.
+TEST(DeviceControls, APluggedInControllerIsOpenedAndHeard) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  {
+    Calls in;
+    DeviceControls c(in);
+    auto pump = [&] {
+      SDL_GameControllerUpdate();
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) c.event(e);
+    };
+    pump();  // the device is announced and opened
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(pad, nullptr) << "the controls did not open the controller";
+    for (int b : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B}) {
+      SDL_JoystickSetVirtualButton(pad, b, 1);
+      pump();
+      SDL_JoystickSetVirtualButton(pad, b, 0);
+      pump();
+    }
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    pump();
+    c.beforeStep();
+    EXPECT_EQ(in.seen, (std::vector<std::string>{"fire", "back", "turn 1.500"}));
+  }
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
