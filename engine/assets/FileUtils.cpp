@@ -36,9 +36,22 @@ bool isSafeRelative(std::string_view name) {
 }
 
 // A regular file (after links) whose real path lies inside the base folder's real path.
-bool isFileInside(const fs::path& candidate, const fs::path& realBase) {
+// `rel` (safe: no "..") leads from the folder to the file.
+bool isFileInside(const fs::path& base, const fs::path& rel, const fs::path& realBase) {
   std::error_code ec;
+  const fs::path candidate = base / rel;
   if (!fs::is_regular_file(candidate, ec)) return false;
+  // Without a link below the folder the file is inside it; only links need resolving.
+  bool linked = false;
+  fs::path step = base;
+  for (const fs::path& part : rel) {
+    step /= part;
+    if (!fs::exists(fs::symlink_status(step, ec)) || fs::is_symlink(fs::symlink_status(step, ec))) {
+      linked = true;
+      break;
+    }
+  }
+  if (!linked) return true;
   fs::path real = fs::canonical(candidate, ec);
   if (ec) return false;
   auto [b, r] = std::mismatch(realBase.begin(), realBase.end(), real.begin(), real.end());
@@ -92,13 +105,10 @@ std::optional<std::string> FileUtils::fullPath(const std::string& name) const {
     bool triedItself = false;
     for (const auto& sub : searchPaths_) {
       triedItself = triedItself || sub.empty();
-      fs::path candidate = sub.empty() ? fs::path(*base) / name : fs::path(*base) / sub / name;
-      if (isFileInside(candidate, realBase)) return candidate.string();
+      fs::path rel = sub.empty() ? fs::path(name) : fs::path(sub) / name;
+      if (isFileInside(*base, rel, realBase)) return (fs::path(*base) / rel).string();
     }
-    if (!triedItself) {
-      fs::path candidate = fs::path(*base) / name;
-      if (isFileInside(candidate, realBase)) return candidate.string();
-    }
+    if (!triedItself && isFileInside(*base, name, realBase)) return (fs::path(*base) / name).string();
   }
   return std::nullopt;
 }
