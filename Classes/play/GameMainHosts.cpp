@@ -16,6 +16,8 @@ constexpr int kPetBurstZ = 4;
 // ---- the boss -------------------------------------------------------------------------
 
 void GameMain::addThrownBubble(RowCol cell, int color) {
+  // The fireball on its way there would find its cell taken and be lost.
+  if (cell == items.fireTarget()) return;
   placeBubble(Bubble::create({BubbleKind::Plain, color}), cell, 2);
   run.bubblesInPlay += 1;
 }

@@ -131,6 +131,7 @@ void ItemBar::fireTarget(eng::Vec2 p) {
     return;
   }
   if (!host_.fireShot()) return;
+  flying_ = true;
   firePath_ = std::move(path);
   firePathLeft_ = static_cast<int>(firePath_.size());
   fireFly();
@@ -142,6 +143,7 @@ void ItemBar::fireFly() {
   if (!fireball) return;
   firePathLeft_ -= 1;
   if (firePathLeft_ < 0) {
+    flying_ = false;
     host_.landFireball(fireball->getPosition());
     return;
   }
@@ -153,7 +155,12 @@ void ItemBar::fireFly() {
                                     })));
 }
 
+RowCol ItemBar::fireTarget() const {
+  return flying_ && !firePath_.empty() ? RowCol{firePath_.front().row, firePath_.front().col} : NO_CELL;
+}
+
 void ItemBar::cleanAll() {
+  flying_ = false;
   firePath_.clear();
   firePathLeft_ = 0;
   if (fireballIcon_) {

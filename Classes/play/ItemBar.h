@@ -79,6 +79,9 @@ class ItemBar {
   int waveCount() const { return waveCount_; }
   int fireCount() const { return fireCount_; }
   const std::vector<AStarItem>& firePath() const { return firePath_; }
+  // The cell the fireball is flying to, NO_CELL when none flies: it must stay
+  // free until the fireball lands there.
+  RowCol fireTarget() const;
   // "wave" and "fireball" counts.
   void dump(eng::JsonObject& out) const;
   // "firePath": the cells of the last path flown, null when there is none.
@@ -100,4 +103,5 @@ class ItemBar {
   eng::BitmapLabel* fireLabel_ = nullptr;
   std::vector<AStarItem> firePath_;
   int firePathLeft_ = 0;  // path steps not yet flown
+  bool flying_ = false;
 };

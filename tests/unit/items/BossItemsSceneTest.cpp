@@ -228,6 +228,26 @@ TEST_F(BossItemsScene, FireballFliesItsPathAndExplodes) {
   EXPECT_EQ(g->boardProblems(false), "");
 }
 
+TEST_F(BossItemsScene, ThrowIntoTheFireballsCellIsDropped) {
+  getDataManager()->setFire(1);
+  GameMain* g = scoreLevel(1);
+  tap(designPoint(425, 50));
+  steps(20);
+  ASSERT_EQ(in(g).run().gameState, GameState::Fireball);
+  tap(centreOf({3, 4}));
+  ASSERT_FALSE(g->itemBar().firePath().empty());
+  EXPECT_EQ(g->itemBar().fireTarget(), (RowCol{3, 4}));
+  steps(5);
+  const size_t bubbles = g->boardModel().bubbles.size();
+  g->addThrownBubble({3, 4}, BubbleColor::Red);  // a boss throw arriving there meanwhile
+  EXPECT_EQ(g->boardModel().bubbles.size(), bubbles);
+  g->addThrownBubble({3, 0}, BubbleColor::Red);  // anywhere else it lands
+  EXPECT_EQ(g->boardModel().bubbles.size(), bubbles + 1);
+  steps(40);
+  EXPECT_EQ(played(AUDIOS_FIRE_EXPLODE), 1);
+  EXPECT_EQ(g->itemBar().fireTarget(), NO_CELL);
+}
+
 TEST_F(BossItemsScene, FireballToAnEnclosedCellIsBlocked) {
   getDataManager()->setFire(1);
   // A hole in the middle row, ringed by bubbles.
