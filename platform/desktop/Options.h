@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "play/PetRules.h"
 
 struct Options {
   static constexpr int kDefaultWidth = 540, kDefaultHeight = 960;

@@ -4,10 +4,9 @@
 // recorder writes the session as the script that replays it exactly: the run's
 // set-up first (seed, screen, language, level, pets, the wall clock, the progress
 // store), then every call at the step it came before.
-#include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "Script.h"

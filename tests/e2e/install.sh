@@ -13,7 +13,7 @@ check() {
   local name=$1; shift
   if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
 }
-for tool in desktop-file-validate appstreamcli dpkg-deb cpack; do
+for tool in desktop-file-validate appstreamcli dpkg dpkg-deb apt-get cpack; do
   command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
 done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
@@ -62,7 +62,13 @@ check "the package is there" test -n "$deb"
 if [[ -n "$deb" ]]; then
   check "the package is a games package for /usr" bash -c "dpkg-deb -f '$deb' Section | grep -qx games"
   check "the package depends on SDL" bash -c "dpkg-deb -f '$deb' Depends | grep -q libsdl2"
-  dpkg-deb -x "$deb" "$work/root"
+  # dpkg itself installs it (unpacked and configured) into a root of its own, with
+  # the dependencies left to the check below; apt finds them all on this system.
+  mkdir -p "$work/root/var/lib/dpkg/info" "$work/root/var/lib/dpkg/updates"
+  touch "$work/root/var/lib/dpkg/status"
+  dpkg --root="$work/root" --force-not-root --force-depends --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1
+  check "dpkg installs the package" bash -c "dpkg --root='$work/root' -s coralune | grep -qx 'Status: install ok installed'"
+  check "its dependencies are met here" bash -c "apt-get -s install '$deb' 2>/dev/null | grep -q '^Inst coralune'"
   check_tree package "$work/root" /usr
 fi
 exit $((fails > 0))
