@@ -9,6 +9,8 @@
 
 namespace {
 constexpr const char* kTitle = "Coralune";
+// Smaller than this the board cannot be made out.
+constexpr int kMinSide = 160;
 
 std::vector<eng::Rect> usableDisplays() {
   std::vector<eng::Rect> out;
@@ -36,26 +38,23 @@ void setIcon(SDL_Window* w, const std::string& file) {
 GameWindow::GameWindow(const Request& r) {
   placementStore_.open(r.placementFile);
   std::optional<WindowPlacement> remembered = loadPlacement(placementStore_);
-  WindowPlacement p;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  p.width = r.width;
-  p.height = r.height;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = r.width, height = r.height;
   if (remembered) {
-    WindowPlacement fitted = fitToDisplays(*remembered, usableDisplays());
+    const WindowPlacement fitted = fitToDisplays(*remembered, usableDisplays());
     x = fitted.x;
     y = fitted.y;
-    if (!r.sizeGiven) p = fitted;
-    p.x = x;
-    p.y = y;
+    if (!r.sizeGiven) {
+      width = fitted.width;
+      height = fitted.height;
+    }
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow(kTitle, x, y, p.width, p.height, flags);
+  window_ = SDL_CreateWindow(kTitle, x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::fprintf(stderr, "coralune: cannot open a window: %s\n", SDL_GetError());
     return;
   }
   setIcon(window_, r.iconFile);
-  SDL_SetWindowMinimumSize(window_, 160, 160);
+  SDL_SetWindowMinimumSize(window_, kMinSide, kMinSide);
   followPlacement();
   // Fullscreen comes back as the player left it, unless a size was asked for.
   if (remembered && remembered->fullscreen && !r.sizeGiven) toggleFullscreen();
