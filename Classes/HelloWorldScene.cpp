@@ -6,6 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "screens/Dialog.h"
+#include "screens/GameHelp.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/Navigator.h"
@@ -57,6 +59,8 @@ class TitleScene : public eng::Scene {
  public:
   const char* className() const override { return "HelloWorld"; }
   void dumpState(eng::JsonObject& out) const override {
+    eng::JsonArray dialogs = dumpDialogs(*this);
+    if (!dialogs.empty()) out.add("dialogs", dialogs);
     HelloWorld* t = HelloWorld::sharedHelloWorld();
     if (!t || t->getScene() != this) return;
     out.add("titleAction", t->chosenAction());
@@ -183,9 +187,8 @@ void HelloWorld::goToGame() {
   if (action == kPlay) {
     nav::go(Screen::Loading);
   } else if (action == kHelp && parent) {
-    // The help screen is not part of the game yet; what it does when it closes,
-    // a fresh title layer in the same scene, happens at once.
-    parent->addChild(HelloWorld::create());
+    // The help stands in for this layer; leaving it brings a fresh title layer.
+    GameHelp::open(parent, 0, nullptr, [parent] { parent->addChild(HelloWorld::create()); });
   }
   if (gShared == this) gShared = nullptr;
   if (parent) {

@@ -40,7 +40,13 @@ void Dialog::open(eng::Node* parent, int z, DialogHost* beneath) {
   }
   beneath_ = beneath;
   auto touch = std::make_unique<eng::TouchListener>(style_.touchPriority, true);
-  touch->onBegan = [](const eng::Touch&) { return true; };
+  touch->onBegan = [this](const eng::Touch& t) {
+    if (state_ != State::Closing) onPress(t.location);
+    return true;
+  };
+  touch->onMoved = [this](const eng::Touch& t) {
+    if (state_ != State::Closing) onDrag(t.location, t.location - t.previousLocation);
+  };
   touch->onEnded = [this](const eng::Touch& t) {
     if (state_ != State::Closing) onTap(t.location);
   };

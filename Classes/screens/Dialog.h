@@ -96,7 +96,10 @@ class Dialog : public eng::LayerColor, public DialogHost {
 
   // The back key while the dialog is up and not covered.
   virtual void onBack() = 0;
-  // A touch lifted anywhere (design point); the veil has claimed it either way.
+  // A touch put down, moved and lifted anywhere (design points); the veil has
+  // claimed it either way.
+  virtual void onPress(eng::Vec2 /*at*/) {}
+  virtual void onDrag(eng::Vec2 /*at*/, eng::Vec2 /*step*/) {}
   virtual void onTap(eng::Vec2 /*at*/) {}
   // Everything is in place after a slide-in (at once when nothing slides).
   virtual void onOpened() {}
