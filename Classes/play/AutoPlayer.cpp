@@ -306,6 +306,14 @@ void Pilot::beforeStep(const PlayView& v, eng::InputDispatcher& in) {
   if (readyOnce_) ++framesSinceReady_;
   if (lastGameState_ != GameState::Flying && v.gameState == GameState::Flying) ++shots_;
   lastGameState_ = v.gameState;
+  // The tutorial's veil and explanations are read, then tapped away.
+  if (v.tutorialTap) {
+    if (++readingFrames_ < kReadFrames) return;
+    readingFrames_ = 0;
+    in.touchBegan(*v.tutorialTap);
+    in.touchEnded(*v.tutorialTap);
+    return;
+  }
   if (v.outcome >= 0 || !v.acceptsTouch) {
     if (phase_ == Phase::Thinking) phase_ = Phase::Waiting;
     return;
@@ -367,6 +375,20 @@ Loss lossOf(const PlayView& v, bool timerWasAtOne) {
 }
 
 }  // namespace
+
+void warmUp(int level) {
+  appOpenLevel(level);
+  auto& director = eng::Director::instance();
+  director.step();
+  GameMain* g = GameMain::sharedGameMain();
+  const std::optional<eng::Vec2> tap = g ? g->playView().tutorialTap : std::nullopt;
+  if (!tap) return;
+  eng::InputDispatcher::instance().touchBegan(*tap);
+  eng::InputDispatcher::instance().touchEnded(*tap);
+  // The start button acts after its press.
+  constexpr int kPressSteps = 30;
+  for (int i = 0; i < kPressSteps; ++i) director.step();
+}
 
 RunResult playLevel(int level, uint64_t seed, double maxSeconds) {
   const auto maxFrames = static_cast<long long>(maxSeconds / eng::Director::kStepSeconds);

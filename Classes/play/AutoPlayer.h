@@ -61,6 +61,8 @@ class Pilot {
  public:
   // Game time a player spends aiming each shot before the finger lifts.
   static constexpr double kThinkSeconds = 1.0;
+  // Frames a player spends reading a tutorial page before tapping it away.
+  static constexpr int kReadFrames = 60;
 
   void beforeStep(const PlayView& v, eng::InputDispatcher& in);
   int shotsFired() const { return shots_; }
@@ -75,6 +77,7 @@ class Pilot {
   long long framesSinceReady_ = 0;
   int shots_ = 0;
   int lastGameState_ = -1;
+  int readingFrames_ = 0;
 };
 
 // Why a run ended without a win.
@@ -102,5 +105,8 @@ inline constexpr double kMaxRunSeconds = 20 * 60;
 // seeded with `seed`, stepping the director until the run is over. The host
 // has started the game (assets, screen, progress store) beforehand.
 RunResult playLevel(int level, uint64_t seed, double maxSeconds = kMaxRunSeconds);
+// Opens a level and steps the game until its run has begun (a tutorial page is
+// tapped away), so what a run loads and parses is already in the caches.
+void warmUp(int level);
 
 }  // namespace AutoPlayer

@@ -283,4 +283,5 @@ void GameMain::dumpState(eng::JsonObject& out) const {
   out.add("pets", pets.dump()).add("items", itemCounts);
   boss.dump(out);
   items.dumpPath(out);
+  tutor.dump(out);
 }

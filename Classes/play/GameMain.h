@@ -61,7 +61,8 @@ class GameMain : public eng::Layer,
                  public DialogHost,
                  public BossHost,
                  public PetHost,
-                 public ItemHost {
+                 public ItemHost,
+                 public TutorialHost {
  public:
   // The scene that holds a new play layer for the level the loader holds.
   static eng::Scene* scene();
@@ -286,6 +287,12 @@ class GameMain : public eng::Layer,
   bool fireShot() override;
   eng::Node* launcherBubble() override { return currentBubble; }
   void landFireball(eng::Vec2 at) override;
+  eng::Node& tutorialLayer() override { return *this; }
+  DialogHost& runHolder() override { return *this; }
+  const Bubble* tutorialBubble(RowCol cell) const override { return bubbleAt(cell); }
+  std::optional<eng::Rect> bossBox() const override { return boss.box(); }
+  void beginRun() override { startGame(); }
+  void setPlayButtons(bool enabled) override;
   // A pet's bubble or the fireball is on its way into the launcher: until it
   // arrives the launcher is between two bubbles, so nothing is fired or swapped.
   bool handingOver() const { return handOver != nullptr; }
@@ -380,7 +387,7 @@ class GameMain : public eng::Layer,
   // Made once with the scene: their use counts carry over a restart.
   PetsInPlay pets;
   ItemBar items{*this};
-  Tutorial tutor;
+  Tutorial tutor{*this};
   std::array<Bubble*, BOARD_ROWS * BOARD_COLS> grid{};
   eng::Node* handOver = nullptr;  // the carrier on its way into the launcher
   std::function<void(bool loaded)> handOverDone;

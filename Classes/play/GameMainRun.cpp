@@ -38,8 +38,10 @@ void GameMain::restart() {
   }
   outcome = -1;
   resetData();
-  // Level 1 opens with the tutorial once it exists; until then every level starts at once.
-  startGame();
+  tutor.reset();
+  // Level 1 opens under the tutorial's veil; its start button begins the run.
+  if (getDataManager()->getLevel() == Tutorial::kVeilLevel) tutor.initCourse();
+  else startGame();
   updateTxt();
 }
 
@@ -48,8 +50,7 @@ void GameMain::startGame() {
   const int level = dm->getLevel();
   currLevel = level;
   sendHostNotification(kLevelEvent, level, 0);
-  items.setMenuEnabled(true);
-  pauseMenu->setEnabled(true);
+  setPlayButtons(true);
   if (keyListener) keyListener->setEnabled(true);
 
   // The run's numbers start from the level record before the board is laid
@@ -66,6 +67,11 @@ void GameMain::startGame() {
   initLevel();
   initWait();
   riseUpForType(0);
+}
+
+void GameMain::setPlayButtons(bool enabled) {
+  items.setMenuEnabled(enabled);
+  pauseMenu->setEnabled(enabled);
 }
 
 void GameMain::readyGoAnim(float d) {

@@ -122,7 +122,10 @@ void GameMain::showCombo(int count, int number) {
 void GameMain::checkLevel() {
   const ScoreRules::LevelCheck c = ScoreRules::checkLevel(run);
   currProgress = c.progress;
-  if (c.bringBoss) boss.initBoss();
+  if (c.bringBoss) {
+    boss.initBoss();
+    if (boss.isPresent()) tutor.bossCameIn(run.level);
+  }
 }
 
 // ---- rewards -------------------------------------------------------------------------

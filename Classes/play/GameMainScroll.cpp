@@ -129,6 +129,7 @@ bool GameMain::isReachDeadLine() {
   for (RowCol rc : d.activated) {
     if (Bubble* b = bubbleAt(rc)) b->startAnim();
   }
+  if (!d.hints.empty()) tutor.hintsInView(d.hints);
   if (d.warning == ScrollRules::Warning::Start) {
     deadLineWarning = true;
     auto blink = eng::sequence(eng::fadeOut(0.5f), eng::fadeIn(0.5f), eng::callFunc([this] { playAlarm(); }));

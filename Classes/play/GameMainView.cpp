@@ -35,5 +35,6 @@ PlayView GameMain::playView() const {
   v.limitType = run.limitType;
   v.limitLeft = run.limitLeft;
   v.touchedSign = touchedSign;
+  v.tutorialTap = tutor.tapToGoOn();
   return v;
 }

@@ -2,6 +2,8 @@
 // What a player sees of a run, read-only: the board, the two launcher bubbles,
 // where to touch, and the run's numbers. The autoplayer decides from this and
 // acts through ordinary touches; it never reaches into the scene.
+#include <optional>
+
 #include "board/Grid.h"
 #include "engine/core/Geometry.h"
 #include "play/BoardRules.h"
@@ -24,5 +26,7 @@ struct PlayView {
   int limitType = 0;
   int limitLeft = 0;
   int touchedSign = -1;
+  // The tutorial waits for a tap here before the run goes on.
+  std::optional<eng::Vec2> tutorialTap;
   bool keyTarget() const { return targetNeed <= 0; }
 };

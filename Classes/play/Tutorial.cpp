@@ -1,30 +1,262 @@
 #include "play/Tutorial.h"
 
+#include <algorithm>
 #include <array>
-#include <optional>
-#include <utility>
-#include <vector>
+#include <cmath>
+#include <string>
 
+#include "board/Bubble.h"
 #include "board/BubbleKinds.h"
 #include "data/DataManager.h"
+#include "data/Texts.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Json.h"
+#include "engine/input/Input.h"
+#include "engine/nodes/BitmapLabel.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "play/GameMain.h"
+#include "play/ScoreRules.h"
+#include "screens/Course.h"
+#include "screens/GameHelp.h"
+#include "shell/AssetNames.h"
+#include "shell/Globals.h"
+#include "shell/Helper.h"
 
 namespace {
-// Kind and flag, in the order of the stored flags.
-constexpr std::array<std::pair<int, int>, 4> kHinted{
-    {{BubbleKind::Sign, 0}, {BubbleKind::Timer, 1}, {BubbleKind::Nest, 2}, {BubbleKind::Virus, 3}}};
 
-// The first-show flag of a kind, if it has one.
-std::optional<int> flagOf(int kind) {
-  for (const auto& [k, flag] : kHinted)
-    if (k == kind) return flag;
-  return std::nullopt;
+// Over the board and the launcher; the overlays and the help go above.
+constexpr int kZVeil = 18;
+constexpr int kZOverlay = 19;
+constexpr eng::Color4B kDark{0, 0, 0, 160};
+// Takes the touches the veil's buttons leave, ahead of the run's own (128).
+constexpr int kVeilTouchPriority = 1;
+constexpr float kPressSeconds = 0.3f;
+constexpr float kBossTipSeconds = 1.5f;
+constexpr const char* kBossTipTimer = "bossTip";
+
+// The holes over the controls, in design points of the play area and reference radii.
+struct Hole {
+  float x, y, radius;
+};
+constexpr std::array<Hole, 4> kHoles{{{90, 40, 50}, {215, 40, 50}, {320, 65, 90}, {425, 40, 50}}};
+constexpr int kHoleCorners = 100;
+
+struct Scales {
+  float title, text, small;
+};
+Scales labelScales() {
+  switch (curLanguage) {
+    case 2: return {0.7f, 0.45f, 0.4f};
+    case 3: return {0.7f, 0.4f, 0.35f};
+    case 4: return {0.7f, 0.5f, 0.35f};
+    default: return {0.8f, 0.5f, 0.5f};
+  }
+}
+
+// The labels over the buttons stay clear of each other: no wider than the room
+// between two holes (reference units).
+constexpr float kButtonLabelRoom = 112;
+
+// A label centred at a design point; a wording wider than its room is made smaller.
+eng::BitmapLabel* veilLabel(eng::Node* on, const char* id, eng::Vec2 at, float scale,
+                            float room = 0.95f * static_cast<float>(winSize_Width)) {
+  auto* l = eng::BitmapLabel::create(textFor(id, curLanguage), FONT_TITLE, eng::TextAlign::Center);
+  const float w = l->getContentSize().width;
+  l->setScale(w > 0 ? std::min(scale, room / w) : scale);
+  l->setPosition(at);
+  on->addChild(l);
+  return l;
 }
 
 }  // namespace
 
-bool Tutorial::isFirstShow(int kind) const {
-  const std::optional<int> flag = flagOf(kind);
-  if (!flag) return false;
+bool Tutorial::isFirstShow(int kind) {
+  const std::optional<Course::Hint> hint = Course::hintOf(kind);
+  if (!hint) return false;
   const std::vector<bool> flags = getDataManager()->getFirstShow();
-  return static_cast<size_t>(*flag) < flags.size() && flags[static_cast<size_t>(*flag)];
+  return static_cast<size_t>(hint->flag) < flags.size() && flags[static_cast<size_t>(hint->flag)];
+}
+
+// ---- the level-1 veil ------------------------------------------------------------------
+
+void Tutorial::initCourse() {
+  removeVeil();
+  pressed_ = false;
+  eng::Node& layer = host_.tutorialLayer();
+  const float s = SCALE_FACTOR;
+  const Scales scale = labelScales();
+
+  auto* stencil = eng::DrawNode::create();
+  for (const Hole& h : kHoles) {
+    std::vector<eng::Vec2> corners;
+    const eng::Vec2 c = designPoint(h.x, h.y);
+    for (int j = 0; j < kHoleCorners; ++j) {
+      const float a = static_cast<float>(j) * 3.6f * static_cast<float>(M_PI) / 180.0f;
+      corners.push_back({c.x + h.radius * s * std::sin(a), c.y + h.radius * s * std::cos(a)});
+    }
+    stencil->drawPolygon(corners, {1, 1, 1, 1});
+  }
+  auto* clip = eng::ClippingNode::create(stencil);
+  clip->setInverted(true);
+  auto* dark = eng::LayerColor::create(kDark);
+  clip->addChild(dark);
+  veilLabel(dark, "tut.how_to_play", designPoint(320, 780), scale.title);
+  veilLabel(dark, "tut.controls", designPoint(320, 700), scale.text);
+  veilLabel(dark, "tut.fireball_title", designPoint(320, 580), scale.title);
+  veilLabel(dark, "tut.fireball_text", designPoint(320, 500), scale.text);
+  // The touches the buttons leave stop here: nothing reaches the board beneath.
+  auto block = std::make_unique<eng::TouchListener>(kVeilTouchPriority, true);
+  block->onBegan = [](const eng::Touch&) { return true; };
+  clip->addTouchListener(std::move(block));
+  layer.addChild(clip, kZVeil);
+  veil_.push_back(clip);
+
+  auto* marks = eng::Node::create();
+  if (eng::Sprite* red = eng::Sprite::create(BUBBLE_RED)) {
+    red->setPosition(designPoint(215, 50));
+    red->setScale(0.8f);
+    marks->addChild(red);
+  }
+  for (eng::Vec2 at : {eng::Vec2{90, 100}, eng::Vec2{215, 80}, eng::Vec2{425, 90}}) {
+    if (eng::Sprite* arrow = eng::Sprite::create(GAMEMAIN_ARROW)) {
+      arrow->setPosition(designPoint(at.x, at.y));
+      marks->addChild(arrow);
+    }
+  }
+  const eng::Vec2 wave = curLanguage == 4 ? designPoint(100, 170) : designPoint(90, 160);
+  const float room = kButtonLabelRoom * s;
+  veilLabel(marks, "tut.tap_wave", wave, scale.small, room);
+  veilLabel(marks, "tut.tap_swap", designPoint(215, 130), scale.small, room);
+  veilLabel(marks, "tut.tap_fireball", designPoint(425, 145), scale.small, room);
+  layer.addChild(marks, kZVeil);
+  veil_.push_back(marks);
+
+  auto* menu = eng::Menu::create();
+  menu->setPosition(0, 0);
+  auto button = [menu](const std::string& file, eng::Vec2 at, eng::MenuItem::Callback cb) {
+    if (eng::MenuItemImage* b = Helper::getMenuItemSprite(file, std::move(cb))) {
+      b->setPosition(at);
+      b->runAction(Helper::flow());
+      menu->addChild(b);
+    }
+  };
+  startAt_ = designPoint(410, 300);
+  button(BTN_GO, startAt_, [this](eng::MenuItem*) { menuStart(); });
+  button(BTN_MOREHELP, designPoint(230, 300), [this](eng::MenuItem*) { menuHelp(); });
+  layer.addChild(menu, kZVeil);
+  veil_.push_back(menu);
+
+  host_.setPlayButtons(false);
+}
+
+void Tutorial::menuStart() {
+  if (pressed_ || veil_.empty()) return;
+  pressed_ = true;
+  Helper::playEffect(AUDIOS_CLICK);
+  eng::Node* menu = veil_.back();
+  for (eng::Node* b : menu->getChildren()) b->stopAllActions();
+  menu->runAction(eng::sequence(eng::delay(kPressSeconds), eng::callFunc([this] {
+                                  removeVeil();
+                                  host_.beginRun();
+                                })));
+  if (!menu->getChildren().empty()) menu->getChildren().front()->runAction(Helper::spring());
+}
+
+void Tutorial::menuHelp() {
+  if (pressed_ || veil_.empty()) return;
+  Helper::playEffect(AUDIOS_CLICK);
+  veil_.back()->runAction(eng::sequence(eng::delay(kPressSeconds), eng::callFunc([this] { showHelp(); })));
+}
+
+void Tutorial::showHelp() {
+  if (GameHelp::sharedGameHelp()) return;
+  GameHelp::open(&host_.tutorialLayer(), kZOverlay, &host_.runHolder());
+}
+
+void Tutorial::removeVeil() {
+  for (eng::Node* n : veil_) n->removeFromParent();
+  veil_.clear();
+}
+
+// ---- hints -------------------------------------------------------------------------------
+
+void Tutorial::hintsInView(const std::vector<RowCol>& cells) {
+  if (host_.runModel().gameState <= GameState::Failed) return;
+  for (RowCol rc : cells) {
+    const Bubble* b = host_.tutorialBubble(rc);
+    if (!b) continue;
+    const int kind = b->getBubbleType();
+    // Of the signs only the death sign is explained.
+    if (kind == BubbleKind::Sign && b->getBubbleColor() != SignVariant::Death) continue;
+    if (!isFirstShow(kind)) continue;
+    // One explanation per kind, however many of it came into view.
+    const bool queued = kind == hintKind_ || std::any_of(waiting_.begin(), waiting_.end(), [&](RowCol w) {
+                          const Bubble* o = host_.tutorialBubble(w);
+                          return o && o->getBubbleType() == kind;
+                        });
+    if (!queued) waiting_.push_back(rc);
+  }
+  if (!hintOpen_) hintClosed();
+}
+
+void Tutorial::hintClosed() {
+  hintOpen_ = false;
+  course_ = nullptr;
+  hintKind_ = -1;
+  while (!waiting_.empty()) {
+    const RowCol next = waiting_.front();
+    waiting_.pop_front();
+    const Bubble* b = host_.tutorialBubble(next);
+    if (b && isFirstShow(b->getBubbleType())) {
+      showCourse(next);
+      return;
+    }
+  }
+}
+
+void Tutorial::showCourse(RowCol cell) {
+  const Bubble* b = host_.tutorialBubble(cell);
+  if (!b || hintOpen_) return;
+  hintOpen_ = true;
+  hintKind_ = b->getBubbleType();
+  course_ = Course::openBubble(&host_.tutorialLayer(), kZOverlay, &host_.runHolder(), b->getBubbleType(), b->getBubbleColor(),
+                     host_.cellPosition(cell), b->getBoundingBox().size.width, [this] { hintClosed(); });
+}
+
+void Tutorial::showBoss() {
+  const std::optional<eng::Rect> box = host_.bossBox();
+  if (!box || hintOpen_ || host_.runModel().gameState <= GameState::Failed) return;
+  hintOpen_ = true;
+  course_ = Course::openBoss(&host_.tutorialLayer(), kZOverlay, &host_.runHolder(), *box, [this] { hintClosed(); });
+}
+
+void Tutorial::bossCameIn(int level) {
+  if (level != kBossLevel) return;
+  host_.tutorialLayer().scheduleOnce(kBossTipTimer, kBossTipSeconds, [this](float) { showBoss(); });
+}
+
+void Tutorial::reset() {
+  removeVeil();
+  waiting_.clear();
+  hintOpen_ = false;
+  hintKind_ = -1;
+  course_ = nullptr;
+}
+
+std::optional<eng::Vec2> Tutorial::tapToGoOn() const {
+  if (course_) {
+    const eng::Rect a = course_->tapArea();
+    return a.origin + eng::Vec2{a.size.width / 2, a.size.height / 2};
+  }
+  if (veilShown() && !pressed_) return startAt_;
+  return std::nullopt;
+}
+
+void Tutorial::dump(eng::JsonObject& out) const {
+  eng::JsonObject t;
+  t.add("veil", veilShown()).add("hint", hintOpen_).add("hintKind", hintKind_).add("waiting", static_cast<int>(waiting_.size()));
+  out.add("tutorial", t);
 }

@@ -280,8 +280,7 @@ int runAutoPlay(const AutoPlayOptions& opt) {
        ++i)
     director.step();
   // A play scene of our own holds the play textures, so each child's scene finds them in the cache.
-  appOpenLevel(opt.levels.front());
-  director.step();
+  AutoPlayer::warmUp(opt.levels.front());
 
   std::vector<Job> jobs;
   for (int level : opt.levels)

@@ -33,7 +33,14 @@ std::vector<std::string> denseLevel(unsigned seed, int rows, int colors) {
   return out;
 }
 
-class SpecialSoak : public PlayScene {};
+// The reactions themselves, with every first-show explanation already given.
+class SpecialSoak : public PlayScene {
+ protected:
+  void SetUp() override {
+    PlayScene::SetUp();
+    getDataManager()->setFirstShow(std::vector<bool>(4, false));
+  }
+};
 
 TEST_F(SpecialSoak, RandomShotsOverEverySpecialKindKeepTheBoardConsistent) {
   struct Run {

@@ -39,7 +39,14 @@ float lowestY(const GameMain* g) {
   return y;
 }
 
-class SpecialScene : public PlayScene {};
+// The reactions themselves, with every first-show explanation already given.
+class SpecialScene : public PlayScene {
+ protected:
+  void SetUp() override {
+    PlayScene::SetUp();
+    getDataManager()->setFirstShow(std::vector<bool>(4, false));
+  }
+};
 
 TEST_F(SpecialScene, ShotReactionsShowOnTheBoardAndInTheGrid) {
   const std::string blues6 = "0|2,0|2,0|2,0|2,0|2,0|2";

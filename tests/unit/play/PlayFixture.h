@@ -138,6 +138,16 @@ class PlayScene : public ::testing::Test {
     for (int i = 0; i < n; ++i) eng::Director::instance().step();
   }
 
+  // Taps where the tutorial waits (the veil's start button, an explanation), as a
+  // player would, and lets the tap act.
+  void tapTutorialAway(GameMain* g) {
+    const std::optional<eng::Vec2> at = g->playView().tutorialTap;
+    ASSERT_TRUE(at.has_value());
+    eng::InputDispatcher::instance().touchBegan(*at);
+    eng::InputDispatcher::instance().touchEnded(*at);
+    steps(30);
+  }
+
   // Steps until the launcher is loaded and takes touches again.
   void untilReady(GameMain* g) {
     for (int i = 0; i < 600 && !(g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble()); ++i)

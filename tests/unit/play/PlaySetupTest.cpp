@@ -40,6 +40,7 @@ TEST_F(PlayScene, LimitsScaleWithTheLevel) {
     SCOPED_TRACE(c.level);
     writeLevel(c.level, std::to_string(c.amount) + ",1,2000,2,1000", rowsOf(2, kBlueRow));
     GameMain* g = play(c.level);
+    if (c.level == 1) tapTutorialAway(g);
     EXPECT_EQ(g->runModel().limitType, 1);
     EXPECT_EQ(g->runModel().limitLeft, c.left);
     EXPECT_TRUE(in(g).limitIcon()->isVisible());

@@ -9,12 +9,11 @@ namespace {
 using TutorialTest = StoreFixture;
 
 TEST_F(TutorialTest, EachHintedKindReadsItsOwnFlag) {
-  const Tutorial t;
   // A new player has every hint ahead of them; other kinds never have one.
   for (int kind : {BubbleKind::Sign, BubbleKind::Timer, BubbleKind::Nest, BubbleKind::Virus})
-    EXPECT_TRUE(t.isFirstShow(kind)) << kind;
+    EXPECT_TRUE(Tutorial::isFirstShow(kind)) << kind;
   for (int kind : {BubbleKind::Plain, BubbleKind::Bomb, BubbleKind::Fragile, BubbleKind::None, 99})
-    EXPECT_FALSE(t.isFirstShow(kind)) << kind;
+    EXPECT_FALSE(Tutorial::isFirstShow(kind)) << kind;
 
   struct Case {
     int shown;  // the flag cleared
@@ -27,7 +26,7 @@ TEST_F(TutorialTest, EachHintedKindReadsItsOwnFlag) {
     getDataManager()->setFirstShow(flags);
     reopen();
     for (int kind : {BubbleKind::Sign, BubbleKind::Timer, BubbleKind::Nest, BubbleKind::Virus})
-      EXPECT_EQ(t.isFirstShow(kind), kind != c.kind) << "flag " << c.shown << ", kind " << kind;
+      EXPECT_EQ(Tutorial::isFirstShow(kind), kind != c.kind) << "flag " << c.shown << ", kind " << kind;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "HelloWorldScene.h"
+#include "screens/GameHelp.h"
 #include "ShellFixture.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "screens/GameLoading.h"
@@ -87,7 +88,7 @@ TEST_F(TitleScreen, PlaySlidesOutToTheLoadingSceneWithAClickOnlyWhenSoundIsOn) {
   }
 }
 
-TEST_F(TitleScreen, HelpSlidesOutAndAFreshTitleSlidesInAgainInTheSameScene) {
+TEST_F(TitleScreen, HelpStandsInForTheTitleAndLeavingItBringsAFreshTitleInTheSameScene) {
   start();
   eng::Scene* scene = director().runningScene();
   HelloWorld* first = HelloWorld::sharedHelloWorld();
@@ -96,9 +97,21 @@ TEST_F(TitleScreen, HelpSlidesOutAndAFreshTitleSlidesInAgainInTheSameScene) {
   EXPECT_EQ(first->chosenAction(), HelloWorld::kHelp);
   steps(18 + kSlideFrames + 1);
   EXPECT_EQ(director().runningScene(), scene);
+  EXPECT_EQ(HelloWorld::sharedHelloWorld(), nullptr);
+  GameHelp* help = GameHelp::sharedGameHelp();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->getScene(), scene);
+  EXPECT_EQ(help->currentTab(), HelpTab::Controls);
+
+  eng::InputDispatcher::instance().backKey();
+  steps(17);  // the back button's press
+  EXPECT_EQ(HelloWorld::sharedHelloWorld(), nullptr);
+  steps(3);
+  EXPECT_EQ(GameHelp::sharedGameHelp(), nullptr);
   HelloWorld* fresh = HelloWorld::sharedHelloWorld();
   ASSERT_NE(fresh, nullptr);
   EXPECT_NE(fresh, first);
+  steps(1);
   EXPECT_EQ(scene->getChildrenCount(), 1u);
   EXPECT_EQ(fresh->chosenAction(), HelloWorld::kNone);
   EXPECT_GT(distance(item(HelloWorld::kTagHelp)->getPosition(), Helper::getPosByScale(500, 170)), 100);
