@@ -148,8 +148,10 @@ class PlayScene : public ::testing::Test {
     steps(30);
   }
 
-  // Steps until the launcher is loaded and takes touches again.
+  // Steps until the launcher is loaded and takes touches again (on level 1, once
+  // the veil's start button has been pressed).
   void untilReady(GameMain* g) {
+    if (g->tutorial().veilShown()) tapTutorialAway(g);
     for (int i = 0; i < 600 && !(g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble()); ++i)
       steps(1);
     ASSERT_TRUE(in(g).touchable() && in(g).currentBubble()) << "the launcher never became ready";
