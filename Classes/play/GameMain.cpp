@@ -98,9 +98,6 @@ bool GameMain::init() {
   keys->onBack = [this] { menuPause(); };
   keyListener = addKeyListener(std::move(keys));
   restart();
-  // The decoration lives on the background, so the run's end does not stop it.
-  background->scheduleOnce("addRiseBubble", static_cast<float>(Helper::getRandomNumber(2, 3)),
-                           [this](float) { addRiseBubble(); });
   gShared = this;
   return true;
 }

@@ -204,10 +204,6 @@ class GameMain : public eng::Layer,
   void countDown();
   void hitTheDead();
   void showFail();
-  // Until the pause and result dialogs exist: a veil that a tap or the back key
-  // lifts, and a moment later the next level after a win, the same one after a loss.
-  void showPauseStandIn();
-  void showResultStandIn();
   // A dialog that holds the run (pause, tutorial overlay) pauses it while it is up;
   // its going resumes the run.
   void dialogOpened(Dialog& over) override;
@@ -247,6 +243,9 @@ class GameMain : public eng::Layer,
   void updateTxt();
   void showLimit(int left);
   void showTarget();
+  // Where the target stays for the run: under the banner's caption, on the row of
+  // the banner's counters, so it never covers the board whatever the banner's size.
+  eng::Vec2 targetDisplayPoint() const;
   void showTxt(const std::string& image, bool stay);
   void showExtra();
   void addRiseBubble();
@@ -312,6 +311,9 @@ class GameMain : public eng::Layer,
   int dialogsHolding = 0;
   eng::CharMapLabel* targetNumber = nullptr;
   eng::BitmapLabel* limitLabel = nullptr;
+  static constexpr const char* kDecorationTimer = "addRiseBubble";
+  // The rising decoration bubbles, made on first use.
+  eng::Node* riseLayer = nullptr;
 
   // The shot and the board beside the run's numbers.
   int clearCount = 0;

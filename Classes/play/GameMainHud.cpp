@@ -16,11 +16,13 @@
 
 namespace {
 
-constexpr const char* kRiseTimer = "addRiseBubble";
+
+// The height of the banner's counters above its lower edge (reference units).
+constexpr float kBannerCounterRow = 45;
 
 eng::CharMapLabel* bannerLabel(eng::Node* banner, float x, const std::string& text) {
   auto* label = eng::CharMapLabel::create(text, SCORE_FNT.file, SCORE_FNT.cellWidth, SCORE_FNT.cellHeight, SCORE_FNT.first);
-  label->setPosition(x * SCALE_FACTOR, 45 * SCALE_FACTOR);
+  label->setPosition(x * SCALE_FACTOR, kBannerCounterRow * SCALE_FACTOR);
   label->setAnchorPoint({0.5f, 0.5f});
   label->setScale(0.23f * SCALE_FACTOR);
   banner->addChild(label, 14);
@@ -39,6 +41,10 @@ eng::ActionPtr intoPlace(eng::Vec2 end, eng::ActionPtr then) {
 }
 
 }  // namespace
+
+eng::Vec2 GameMain::targetDisplayPoint() const {
+  return banner->convertToWorldSpace({targetCaption->getPositionX(), kBannerCounterRow * SCALE_FACTOR});
+}
 
 void GameMain::initTxt() {
   levelLabel = bannerLabel(banner, 110, Helper::integerToString(getDataManager()->getLevel()));
@@ -62,7 +68,6 @@ void GameMain::showTarget() {
   const float s = SCALE_FACTOR;
   const float x = static_cast<float>(OFFSET_X);
   const float y = static_cast<float>(OFFSET_Y);
-  const float h = static_cast<float>(winSize_Height);
   if (targetNumber) {
     targetNumber->stopAllActions();
     targetNumber->setVisible(false);
@@ -90,7 +95,7 @@ void GameMain::showTarget() {
       captionAt.x = 340 * s + x;
       numberAt.x = 400 * s + x;
     }
-    const eng::Vec2 end{320 * s + x, h - 156 * s};
+    const eng::Vec2 end = targetDisplayPoint();
     if (eng::Sprite* caption = eng::Sprite::create(GAMEMAIN_TXT_SCORE)) {
       caption->setAnchorPoint({1.0f, 0.5f});
       caption->setPosition(captionAt);
@@ -176,6 +181,11 @@ void GameMain::showExtra() {
 }
 
 void GameMain::addRiseBubble() {
+  // The effects gather in one node, so a pause holds them all where they are.
+  if (!riseLayer) {
+    riseLayer = eng::Node::create();
+    addChild(riseLayer, 9);
+  }
   for (float x : {static_cast<float>(Helper::getRandomNumber(0, 20)),
                   620.0f + static_cast<float>(Helper::getRandomNumber(0, 20))}) {
     auto* rise = eng::ParticleSystem::create(BUBBLE_RISE_PLIST);
@@ -183,10 +193,9 @@ void GameMain::addRiseBubble() {
     rise->setAutoRemoveOnFinish(true);
     rise->setScale(SCALE_FACTOR);
     rise->setPosition(designPoint(x, 100));
-    addChild(rise, 9);
+    riseLayer->addChild(rise);
   }
-  background->scheduleOnce(kRiseTimer, static_cast<float>(Helper::getRandomNumber(2, 4)),
-                           [this](float) { addRiseBubble(); });
+  scheduleOnce(kDecorationTimer, static_cast<float>(Helper::getRandomNumber(2, 4)), [this](float) { addRiseBubble(); });
 }
 
 void GameMain::randSpring() {

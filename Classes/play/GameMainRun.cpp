@@ -11,7 +11,10 @@
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
 
+#include "screens/GameOver.h"
+#include "screens/Pause.h"
 #include "shell/Globals.h"
+#include "shell/Helper.h"
 #include "shell/HostBridge.h"
 #include "shell/Navigator.h"
 #include "shell/WordsContainer.h"
@@ -43,6 +46,9 @@ void GameMain::restart() {
   if (getDataManager()->getLevel() == Tutorial::kVeilLevel) tutor.initCourse();
   else startGame();
   updateTxt();
+  // The rising bubbles belong to a run: its end stops them with the scene's other timers.
+  if (riseLayer) riseLayer->resumeRecursive();
+  scheduleOnce(kDecorationTimer, static_cast<float>(Helper::getRandomNumber(2, 3)), [this](float) { addRiseBubble(); });
 }
 
 void GameMain::startGame() {
@@ -139,7 +145,7 @@ void GameMain::gameOver() {
   // The result dialog reads the outcome from here.
   outcome = run.gameState;
   eng::log("GameMain: level %d %s, score %d", run.level, outcome == GameState::Won ? "won" : "failed", run.score);
-  showResultStandIn();
+  GameOver::create(this, outcome);
 }
 
 // ---- pause ---------------------------------------------------------------------------
@@ -147,7 +153,7 @@ void GameMain::gameOver() {
 void GameMain::menuPause() {
   if (bIsPause) return;
   playSound(AUDIOS_CLICK);
-  showPauseStandIn();
+  Pause::create(this);
 }
 
 void GameMain::dialogOpened(Dialog&) {
@@ -161,6 +167,7 @@ void GameMain::dialogOpened(Dialog&) {
   if (currentBubble) currentBubble->stopAnim();
   pauseAir(true);
   boss.pause(true);
+  if (riseLayer) riseLayer->pauseRecursive();
 }
 
 void GameMain::dialogClosed(Dialog&) {
@@ -173,6 +180,7 @@ void GameMain::resume() {
   bIsPause = false;
   pauseAir(false);
   boss.pause(false);
+  if (riseLayer) riseLayer->resumeRecursive();
   eng::Node::resume();
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->resume();
   if (currentBubble) currentBubble->startAnim();

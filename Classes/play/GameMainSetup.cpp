@@ -76,7 +76,7 @@ void GameMain::initLevel() {
   if (run.targetNeed <= 0) {
     if (!keyCaption) {
       auto* label = eng::BitmapLabel::create(textFor("gm.hit_the_key", curLanguage), FONT_INFO);
-      label->setPosition(320 * s + static_cast<float>(OFFSET_X), static_cast<float>(winSize_Height) - 155 * s);
+      label->setPosition(targetDisplayPoint());
       label->setAnchorPoint({0.5f, 0.5f});
       label->setScale(0.75f * s);
       label->setColor({253, 207, 7});

@@ -38,6 +38,9 @@ void GameLoading::onEnterTransitionDidFinish() {
 
 void GameLoading::update(float) {
   unscheduleUpdate();
+  // A scene asked for before this first frame (the host opening a level straight
+  // away) goes ahead; forwarding as well would build a second scene over it.
+  if (eng::Director::instance().hasPendingScene()) return;
   std::optional<Screen> from = nav::current();
   if (from == Screen::Title && bFirstLoad) {
     // The process has just started: the first-run work, then the finish check

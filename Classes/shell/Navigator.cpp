@@ -1,6 +1,5 @@
 #include "shell/Navigator.h"
 
-#include <algorithm>
 #include <string>
 
 #include "HelloWorldScene.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "play/GameMain.h"
 #include "screens/GameLoading.h"
+#include "screens/LevelSelect.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -50,20 +50,6 @@ bool loadLevel(int level) {
   return true;
 }
 
-// The level map does not exist yet. In its place the player's level opens (the one
-// after it when the player chose "next"), so play always leads somewhere; the title
-// screen when that level cannot be played.
-eng::Scene* levelMapStandIn() {
-  DataManager* dm = getDataManager();
-  int level = dm->getLevel();
-  if (nLevelState == LevelState::Next) {
-    nLevelState = LevelState::Stay;
-    level = std::min(level + 1, dm->getUnlockLevel());
-  }
-  if (!loadLevel(std::clamp(level, 1, DataManager::kLevelCount))) return HelloWorld::scene();
-  return GameMain::scene();
-}
-
 }  // namespace
 
 namespace nav {
@@ -89,7 +75,7 @@ eng::Scene* makeScene(Screen screen) {
   switch (screen) {
     case Screen::Loading: return GameLoading::create();
     case Screen::Title: return HelloWorld::scene();
-    case Screen::LevelMap: return levelMapStandIn();
+    case Screen::LevelMap: return LevelSelect::scene();
     case Screen::Play: return GameMain::scene();
   }
   return nullptr;

@@ -44,6 +44,8 @@ class Director {
   // Replaces the running scene at the end of the current step.
   void replaceScene(Scene* scene);
   Scene* runningScene() const { return running_; }
+  // True while a replacement waits for the end of the step.
+  bool hasPendingScene() const { return next_ != nullptr; }
   // True for the running scene and the one waiting to replace it.
   bool holds(const Node* n) const;
 

@@ -71,19 +71,18 @@ for n in 61 62; do
     once "clamp-$n" "csv/level_$n.csv:3: a value outside"
 done
 
-# Tables that lay out no bubble: refused, nothing stored, back to the level map (until
-# the map exists, its stand-in opens the player's level: 1 in a fresh store).
+# Tables that lay out no bubble: refused, nothing stored (no current level), and
+# the player is on the level map, at level 1.
 : >"$work/overlay/csv/level_71.csv"
 level 72 "10,2,100,3,100"
 printf 'e2e\n' >"$work/overlay/csv/level_73.csv"
 level 74 "10,2,100,3,100" "0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0"
-run map --level 1 --overlay "$work/overlay" --data-dir "$work/d-map" --script "$work/dump.txt"
 for n in 71 72 73 74; do
   run "empty-$n" --level $n --overlay "$work/overlay" --data-dir "$work/d-e$n" --script "$work/dump.txt"
   check "level $n without a bubble is refused with one line and never starts" \
     eval "[ $rc = 0 ] && once empty-$n 'level $n has no bubble' && ! grep -q 'notify 80 $n ' '$work/empty-$n.err'"
   check "... the player is where going to the map leads, storing nothing of level $n" \
-    eval "diff <(store d-map) <(store d-e$n) >/dev/null && diff <(tail -n1 '$work/map.out') <(tail -n1 '$work/empty-$n.out') >/dev/null"
+    eval "diff <(store d-e71) <(store d-e$n) >/dev/null && ! grep -q '^i 35541 ' '$work/d-e$n/settings.txt' && tail -n1 '$work/empty-$n.out' | grep -q '\"scene\":\"LevelSelect\",.*\"level\":1,'"
 done
 
 # A link inside the overlay to a file outside it is not followed.

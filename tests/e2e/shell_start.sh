@@ -114,8 +114,7 @@ check "the game ends between 0.45 and 0.55 s later" test "$(wc -l <"$work/back.j
 check "the end is logged" grep -q "==== GAME END====" "$work/back.json.err"
 check "the desktop host logs the notice as one line" grep -qx "host: notify 8 0 0" "$work/back.json.err"
 
-# Play on the title goes through the loading scene to the player's level (to the
-# level map once it exists).
+# Play on the title goes through the loading scene to the level map.
 cat >"$work/play.txt" <<'S'
 wait 1.5
 touch 240 355
@@ -123,7 +122,7 @@ wait 2
 dump
 S
 run "$work/d4" "$work/play.txt" "$work/play.json"
-check "play leads through the loading scene to the level" \
-  test "$(field "$work/play.json" 1 scene) $(field "$work/play.json" 1 currScene)" = '"GameMain" 1'
+check "play leads through the loading scene to the level map" \
+  test "$(field "$work/play.json" 1 scene) $(field "$work/play.json" 1 currScene)" = '"LevelSelect" 3'
 
 exit $((fails > 0))

@@ -49,12 +49,17 @@ for lv in 7 9; do
     check "level $lv seed $seed: the board's bookkeeping holds in every dump" python3 -c "
 import json, sys
 dumps = [json.loads(l) for l in open('$out')]
+# A run that ends opens the result dialog, which the random shots may press on to
+# the map: the board is checked for as long as the play scene runs.
+played = [d for d in dumps if d['scene'] == 'GameMain']
 keys = {'dropMode', 'riseMode', 'deadLineWarning', 'colorList', 'touchedSign', 'timers', 'boardOk'}
-sys.exit(0 if all(keys <= d.keys() and d['boardOk'] for d in dumps) else 1)"
+ok = len(played) >= 5 and all(d['scene'] == 'GameMain' for d in dumps[:len(played)])
+sys.exit(0 if ok and all(keys <= d.keys() and d['boardOk'] for d in played) else 1)"
     check "level $lv seed $seed: timers in the dump are on the board" python3 -c "
 import json, sys
 for l in open('$out'):
     d = json.loads(l)
+    if d['scene'] != 'GameMain': continue
     cells = {(r, c): k for r, c, k, col, e in d['grid']}
     if any(cells.get((r, c)) != 16 or not 0 <= t <= 18 for r, c, t in d['timers']): sys.exit(1)"
   done

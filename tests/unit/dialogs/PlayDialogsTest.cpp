@@ -1,8 +1,13 @@
-// The pause and result stand-ins over a real play scene, on the dialog base:
-// what they hold, what they swallow, and what the dump says of them.
+// The pause and result dialogs over a real play scene: what they hold, what they
+// swallow, what they report to the host, and where their buttons lead.
 #include "../play/PlayFixture.h"
 #include "engine/core/Json.h"
 #include "engine/nodes/Menu.h"
+#include "screens/GameOver.h"
+#include "screens/Pause.h"
+#include "screens/Shop.h"
+#include "shell/Helper.h"
+#include "shell/HostBridge.h"
 
 namespace {
 
@@ -10,57 +15,157 @@ using PlayDialogs = PlayScene;
 
 std::string dialogsOf(GameMain* g) { return dumpDialogs(*g).str(); }
 
-TEST_F(PlayDialogs, PauseHoldsTheRunAndATapLetsItGoOn) {
-  writeLevel(6, "0,0,90000,2,1000", rowsOf(2, kBlueRow));
-  GameMain* g = play(6);
-  untilReady(g);
-  g->menuPause();
-  EXPECT_TRUE(bIsPause);
-  EXPECT_TRUE(g->isPaused());
-  EXPECT_EQ(dialogsOf(g), "[{\"name\":\"PauseStandIn\",\"state\":\"open\",\"shows\":{}}]");
-  // A second pause (the button beneath) opens nothing more: the veil took the tap.
-  auto* pauseButton = dynamic_cast<eng::MenuItem*>(in(g).pauseMenu()->getChildren().at(0));
-  ASSERT_NE(pauseButton, nullptr);
-  tap(pauseButton->convertToWorldSpace({pauseButton->getContentSize().width / 2,
-                                        pauseButton->getContentSize().height / 2}));
-  // That tap lifted the veil; nothing was shot.
-  EXPECT_FALSE(bIsPause);
-  EXPECT_FALSE(g->isPaused());
-  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
-  steps(1);
-  EXPECT_EQ(dialogsOf(g), "[]");
-  // The back key is the run's again: it pauses.
-  eng::InputDispatcher::instance().backKey();
-  EXPECT_TRUE(bIsPause);
-  eng::InputDispatcher::instance().backKey();
-  EXPECT_FALSE(bIsPause);
+// The centre of a dialog's button on screen (each sits in a menu of its own).
+eng::Vec2 centreOf(const eng::Node* n) {
+  return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
 }
 
-TEST_F(PlayDialogs, ResultWaitsOverTheBoardThenGoesOn) {
-  writeLevel(12, "0,0,500,1,400", {kBlueRow});
-  GameMain* g = play(12);
-  untilReady(g);
+int notices(int b) {
+  int k = 0;
+  for (const HostNotification& n : takeHostNotifications()) k += n.code == 80 && n.b == b;
+  return k;
+}
+
+void winNow(GameMain* g) {
   ASSERT_TRUE(ScoreRules::shotBubble(in(g).run(), false));
   in(g).run().pendingScore = 600;
   g->checkScore();
   ScoreRules::readyToShot(in(g).run());
-  for (int i = 0; i < 400 && in(g).outcome() == -1; ++i) steps(1);
-  ASSERT_EQ(in(g).outcome(), GameState::Won);
-  EXPECT_EQ(dialogsOf(g), "[{\"name\":\"ResultStandIn\",\"state\":\"open\",\"shows\":{\"result\":\"won\"}}]");
-  // The pause button beneath takes nothing while the result is up.
+}
+
+TEST_F(PlayDialogs, PauseHoldsTheRunReportsItAndResumesByButtonOrBackKey) {
+  writeLevel(6, "0,0,90000,2,1000", rowsOf(2, kBlueRow));
+  GameMain* g = play(6);
+  untilReady(g);
+  takeHostNotifications();
+  g->menuPause();
+  EXPECT_TRUE(bIsPause);
+  EXPECT_TRUE(g->isPaused());
+  EXPECT_EQ(notices(10), 1);
+  Pause* p = Pause::sharedPause();
+  ASSERT_NE(p, nullptr);
+  steps(50);
+  EXPECT_NE(dialogsOf(g).find("\"name\":\"Pause\",\"state\":\"open\""), std::string::npos) << dialogsOf(g);
+  // A tap on the veil or the pause button beneath does nothing.
   auto* pauseButton = dynamic_cast<eng::MenuItem*>(in(g).pauseMenu()->getChildren().at(0));
   ASSERT_NE(pauseButton, nullptr);
-  tap(pauseButton->convertToWorldSpace({pauseButton->getContentSize().width / 2,
-                                        pauseButton->getContentSize().height / 2}));
+  tap(centreOf(pauseButton));
+  steps(60);
+  EXPECT_TRUE(bIsPause);
+  // The back key presses resume: press delay, slide-out, then the run goes on,
+  // and resuming reports nothing.
   eng::InputDispatcher::instance().backKey();
+  steps(70);
   EXPECT_FALSE(bIsPause);
-  // Three seconds later the run goes on, to the next level (the loading scene
-  // forwards at once, and with no level map to show, straight into play).
-  steps(170);
-  EXPECT_EQ(GameMain::sharedGameMain(), g);
-  steps(20);
+  EXPECT_FALSE(g->isPaused());
+  EXPECT_EQ(dialogsOf(g), "[]");
+  EXPECT_EQ(notices(3), 0);
+  // The back key is the run's again: it pauses.
+  eng::InputDispatcher::instance().backKey();
+  EXPECT_TRUE(bIsPause);
+}
+
+TEST_F(PlayDialogs, RestartFromThePauseCreditsTimeFirstAndCostsOneLifeForTwoTaps) {
+  writeLevel(6, "0,0,90000,2,1000", rowsOf(2, kBlueRow));
+  GameMain* g = play(6);
+  untilReady(g);
+  // One life left, with a snapshot old enough to have earned another.
+  // Static: the clock is read again when the scene goes at the end of the test.
+  static long long now;
+  now = 5'000'000;
+  Helper::setClock([] { return now; });
+  currLife = 0;
+  currTime = 30;
+  Helper::saveTime();
+  now += 31;
+  g->menuPause();
+  steps(50);
+  Pause* p = Pause::sharedPause();
+  ASSERT_NE(p, nullptr);
+  takeHostNotifications();
+  p->menuRestart(nullptr);
+  p->menuRestart(nullptr);  // the heart still flies: ignored
+  EXPECT_EQ(currLife, 0);   // 1 credited, 1 spent
+  EXPECT_EQ(getDataManager()->getLife(), 0);
+  steps(30 + 18 + 45 + 5);
+  EXPECT_EQ(notices(3), 1);  // the abandoned run
+  EXPECT_FALSE(bIsPause);
+  EXPECT_EQ(dialogsOf(g), "[]");
+  EXPECT_EQ(g->runModel().gameState, GameState::Ready);
+  // With no life left (and none earned), restart only clicks.
+  untilReady(g);
+  g->menuPause();
+  steps(50);
+  Pause::sharedPause()->menuRestart(nullptr);
+  steps(120);
+  EXPECT_TRUE(bIsPause);
+  EXPECT_NE(Pause::sharedPause(), nullptr);
+  Helper::setClock(nullptr);
+}
+
+TEST_F(PlayDialogs, AWonResultCountsUpLightsTheStarsAndReportsOnce) {
+  writeLevel(12, "0,0,500,1,400", {kBlueRow});
+  GameMain* g = play(12);
+  untilReady(g);
+  takeHostNotifications();
+  winNow(g);
+  for (int i = 0; i < 400 && in(g).outcome() == -1; ++i) steps(1);
+  ASSERT_EQ(in(g).outcome(), GameState::Won);
+  GameOver* r = GameOver::sharedGameOver();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->getResult(), GameOver::kWon);
+  steps(120);
+  EXPECT_EQ(notices(1), 1);
+  EXPECT_EQ(r->getStarsLit(), currStar);
+  EXPECT_EQ(r->getScoreShown(), getDataManager()->getScore());
+  EXPECT_EQ(r->getBestShown(), getDataManager()->getScoreByLevel(12));
+  // The reward counter ends on the coins the stars are worth.
+  EXPECT_EQ(r->getRewardShown(), DataManager::getCoinByStar(currStar, 12)[3]);
+  // The pause button beneath takes nothing while the result is up.
+  auto* pauseButton = dynamic_cast<eng::MenuItem*>(in(g).pauseMenu()->getChildren().at(0));
+  tap(centreOf(pauseButton));
+  EXPECT_FALSE(bIsPause);
+  steps(60);
+  EXPECT_EQ(notices(1), 0);
+  // The back key presses back: to the map through the loading scene.
+  eng::InputDispatcher::instance().backKey();
+  steps(30 + 45 + 3);
   EXPECT_NE(GameMain::sharedGameMain(), g);
-  EXPECT_EQ(currLevel, 13);
+  EXPECT_EQ(nLevelState, LevelState::Stay);
+}
+
+TEST_F(PlayDialogs, TheShopOverAFailedResultSlidesItBackAndReportsTheLossAgain) {
+  writeLevel(12, "0,0,500,1,400", {kBlueRow});
+  GameMain* g = play(12);
+  untilReady(g);
+  takeHostNotifications();
+  g->hitTheDead();
+  for (int i = 0; i < 600 && in(g).outcome() == -1; ++i) steps(1);
+  ASSERT_EQ(in(g).outcome(), GameState::Failed);
+  steps(50);
+  EXPECT_EQ(notices(2), 1);
+  GameOver* r = GameOver::sharedGameOver();
+  ASSERT_NE(r, nullptr);
+  // The shop button, then the shop over the slid-out dialog.
+  eng::Node* shopButton = nullptr;
+  for (eng::Node* c : r->getChildren())
+    if (auto* m = dynamic_cast<eng::Menu*>(c))
+      if (eng::Node* item = m->getChildByTag(GameOver::kTagRight)) shopButton = item;
+  ASSERT_NE(shopButton, nullptr);
+  tap(centreOf(shopButton));
+  steps(30 + 45 + 2);
+  ASSERT_NE(Shop::sharedGameShop(), nullptr);
+  EXPECT_NE(dialogsOf(g).find("\"name\":\"GameOver\",\"state\":\"covered\""), std::string::npos) << dialogsOf(g);
+  // The back key closes the shop, and the result slides back in and reports again.
+  eng::InputDispatcher::instance().backKey();
+  steps(60);
+  EXPECT_EQ(Shop::sharedGameShop(), nullptr);
+  EXPECT_EQ(notices(2), 1);
+  EXPECT_NE(dialogsOf(g).find("\"name\":\"GameOver\",\"state\":\"open\""), std::string::npos) << dialogsOf(g);
+  // And its back key works again.
+  eng::InputDispatcher::instance().backKey();
+  steps(30 + 45 + 3);
+  EXPECT_NE(GameMain::sharedGameMain(), g);
 }
 
 // A bare dialog held over the run, as the tutorial overlay will be.

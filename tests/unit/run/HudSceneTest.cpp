@@ -69,8 +69,15 @@ TEST_F(HudScene, StartDisplayShowsTargetAndLimitAndSettlesThemOnTheBanner) {
     steps(240);
     EXPECT_EQ(childrenAt(g, 10), 0u);
     if (number) {
-      EXPECT_NEAR(in(g).targetNumber()->getPositionX(), 320 * s + static_cast<float>(OFFSET_X), 0.01f);
-      EXPECT_NEAR(in(g).targetNumber()->getPositionY(), static_cast<float>(winSize_Height) - 156 * s, 0.01f);
+      // It stays under the banner's caption, on the banner, clear of the board below it.
+      const eng::Sprite* caption = in(g).targetCaption();
+      const eng::Node* banner = caption->getParent();
+      EXPECT_NEAR(in(g).targetNumber()->getPositionX(),
+                  caption->convertToWorldSpace({caption->getContentSize().width / 2, 0}).x, 0.01f);
+      const eng::Rect bannerBox = banner->getBoundingBox();
+      const eng::Rect numberBox = in(g).targetNumber()->getBoundingBox();
+      EXPECT_GE(numberBox.minY(), bannerBox.minY());
+      EXPECT_LE(numberBox.maxY(), caption->convertToWorldSpace({0, 0}).y);
       EXPECT_NEAR(in(g).targetNumber()->getScaleX(), 0.225f * s, 1e-4f);
     }
     if (limit) {

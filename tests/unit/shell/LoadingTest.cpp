@@ -43,8 +43,8 @@ TEST_F(LoadingScene, LaterLoadingScenesForwardByCurrSceneAndNeverReset) {
     int scene;
     const char* after;  // running scene one second later
   };
-  // The level map is not part of the game yet: in its place 0 and 1 open the level.
-  const Case cases[] = {{3, "HelloWorld"}, {0, "GameMain"}, {1, "GameMain"}, {7, "GameLoading"}};
+  // 0 (play on the title) and 1 (back from a level) lead to the level map.
+  const Case cases[] = {{3, "HelloWorld"}, {0, "LevelSelect"}, {1, "LevelSelect"}, {7, "GameLoading"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     director().reset();

@@ -53,10 +53,9 @@ TEST_F(Navigator, EveryScreenHasAScene) {
     Screen screen;
     const char* scene;
   };
-  // Until the level map exists, its place is taken by the player's level.
   const Case cases[] = {{Screen::Loading, "GameLoading"},
                         {Screen::Title, "HelloWorld"},
-                        {Screen::LevelMap, "GameMain"},
+                        {Screen::LevelMap, "LevelSelect"},
                         {Screen::Play, "GameMain"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -64,34 +63,6 @@ TEST_F(Navigator, EveryScreenHasAScene) {
     nav::go(c.screen);
     ASSERT_NE(director().runningScene(), nullptr);
     EXPECT_STREQ(director().runningScene()->className(), c.scene);
-  }
-}
-
-TEST_F(Navigator, TheMapsStandInOpensThePlayersLevelOrTheNextOneAfterNext) {
-  struct Case {
-    int level, unlocked, state;
-    int opened;
-  };
-  const Case cases[] = {
-      {4, 9, LevelState::Stay, 4},
-      {4, 9, LevelState::Next, 5},
-      {4, 4, LevelState::Next, 4},  // the next one is still locked
-      {0, 1, LevelState::Stay, 1},  // a stored level out of range
-      {DataManager::kLevelCount, DataManager::kLevelCount, LevelState::Next, DataManager::kLevelCount},
-  };
-  ASSERT_TRUE(getDataManager()->initOnFirstRun());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << " state " << c.state);
-    director().reset();
-    getDataManager()->setLevel(c.level);
-    getDataManager()->setUnlockLevel(c.unlocked);
-    nLevelState = c.state;
-    nav::go(Screen::LevelMap);
-    EXPECT_EQ(currLevel, c.opened);
-    EXPECT_EQ(getDataManager()->getLevel(), c.opened);
-    EXPECT_EQ(nLevelState, LevelState::Stay);
-    ASSERT_NE(GameMain::sharedGameMain(), nullptr);
-    EXPECT_EQ(currScene, 1);
   }
 }
 
@@ -106,9 +77,8 @@ TEST_F(Navigator, LeavingALevelGoesThroughTheLoadingSceneToTheMap) {
   steps(1);
   EXPECT_STREQ(director().runningScene()->className(), "GameLoading");
   steps(1);
-  // The map's stand-in: the same level again.
-  EXPECT_STREQ(director().runningScene()->className(), "GameMain");
-  EXPECT_EQ(currLevel, 2);
+  EXPECT_STREQ(director().runningScene()->className(), "LevelSelect");
+  EXPECT_EQ(nav::current(), Screen::LevelMap);
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+// The level map: its fixed data, the drag and settle rules, and the scene's
+// reactions to taps, drags and the after-level flow.
+#include <cmath>
+
+#include "engine/core/Json.h"
+
+#include "engine/nodes/CharMapLabel.h"
+#include "screens/LevelMapRules.h"
+#include "screens/LevelSelect.h"
+#include "unit/shell/ShellFixture.h"
+
+namespace {
+
+TEST(LevelMapRules, BossLevelsAreThreeAndTheMultiplesOfFiveFromTen) {
+  struct Case {
+    int level;
+    bool boss;
+  } cases[] = {{1, false}, {3, true}, {5, false}, {10, true}, {11, false}, {15, true}, {105, true}, {110, true}};
+  for (const Case& c : cases) EXPECT_EQ(LevelMap::isBossLevel(c.level), c.boss) << c.level;
+}
+
+TEST(LevelMapRules, AreasTheirLevelsAndPictures) {
+  EXPECT_EQ(LevelMap::shownLevels(1), 10);
+  EXPECT_EQ(LevelMap::shownLevels(2), 30);
+  EXPECT_EQ(LevelMap::shownLevels(6), 110);
+  EXPECT_EQ(LevelMap::shownLevels(9), 110);  // never past the last level
+  EXPECT_EQ(LevelMap::firstLevelOf(2), 11);
+  EXPECT_EQ(LevelMap::firstLevelOf(6), 91);
+  // Map images 0..7 and areas 2..6 share one picture table.
+  const int images[] = {0, 1, 2, 3, 1, 2, 3, 0};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(LevelMap::mapImageNumber(k), images[k]);
+  EXPECT_EQ(LevelMap::areaImageNumber(4), 1);
+  EXPECT_EQ(LevelMap::buttonImageNumber(10), 1);
+  EXPECT_EQ(LevelMap::buttonImageNumber(11), 2);
+  EXPECT_EQ(LevelMap::buttonImageNumber(51), 1);
+  EXPECT_EQ(LevelMap::buttonImageNumber(110), 3);
+  EXPECT_EQ(LevelMap::levelPoint(1), (eng::Vec2{407, 343}));
+  EXPECT_EQ(LevelMap::levelPoint(110), (eng::Vec2{431, 7050}));
+  EXPECT_EQ(LevelMap::levelPoint(111), (eng::Vec2{}));
+  EXPECT_EQ(LevelMap::areaPoint(2), (eng::Vec2{320, 2000}));
+  EXPECT_EQ(LevelMap::areaPoint(1), (eng::Vec2{}));
+}
+
+TEST(LevelMapRules, ADragCountsTheLargerAxisOfEveryMoveEvenBackToTheStart) {
+  const float limit = 30 * 0.75f;
+  LevelMap::Drag d;
+  d.begin({100, 100});
+  d.move({110, 103});  // 10
+  d.move({100, 100});  // 10: back where it began
+  EXPECT_TRUE(d.isTap(limit));
+  d.move({100, 103});  // 3: 23 in all
+  EXPECT_FALSE(d.isTap(limit));
+  EXPECT_FLOAT_EQ(d.distance(), 23);
+  // A new touch starts from nothing.
+  d.begin({0, 0});
+  EXPECT_EQ(d.distance(), 0);
+  EXPECT_EQ(d.move({4, -5}), (eng::Vec2{4, -5}));
+  EXPECT_TRUE(d.isTap(limit));
+}
+
+TEST(LevelMapRules, DraggingStaysWithinTheMapAndSettlingKeepsAMarginFromEitherEnd) {
+  const float top = 4908, side = 48, margin = 112.5f;
+  EXPECT_EQ(LevelMap::dragTo({0, -10}, {0, 50}, top, side), (eng::Vec2{0, 0}));
+  EXPECT_EQ(LevelMap::dragTo({0, -4900}, {100, -50}, top, side), (eng::Vec2{48, -top}));
+  EXPECT_EQ(LevelMap::dragTo({0, -300}, {-10, 20}, top, side), (eng::Vec2{-10, -280}));
+  struct Case {
+    float y;
+    std::optional<float> to;
+  } cases[] = {{0, -margin}, {-margin, -margin}, {-margin - 1, std::nullopt}, {-2000, std::nullopt},
+               {margin - top + 1, std::nullopt}, {margin - top, margin - top}, {-top, margin - top}};
+  for (const Case& c : cases) EXPECT_EQ(LevelMap::settleY(c.y, top, margin), c.to) << c.y;
+  // Centring clamps to the map: the first levels rest at the bottom, the last at the top.
+  EXPECT_EQ(LevelMap::centreY(343, top, 0.75f, 66), 0);
+  EXPECT_EQ(LevelMap::centreY(7050, 4800, 0.75f, 66), -4800);
+  EXPECT_FLOAT_EQ(LevelMap::centreY(2000, top, 0.75f, 66), (480 - 2000) * 0.75f + 66);
+}
+
+class LevelMapScene : public ShellTest {
+ protected:
+  static std::string dump(const LevelSelect* map) {
+    eng::JsonObject o;
+    map->dumpState(o);
+    return o.str();
+  }
+  void SetUp() override {
+    ShellTest::SetUp();
+    getDataManager()->initAllData();
+    nLevelState = 0;
+    OFFSET_X = 0;
+    OFFSET_Y = 66;
+    Helper::setClock([this] { return clock; });
+  }
+  LevelSelect* open() {
+    director().runWithScene(LevelSelect::scene());
+    steps(1);
+    return LevelSelect::sharedLevelSelect();
+  }
+  // Winning levels 1..n with the given stars each, as the play scene stores them.
+  void won(int upTo, int stars) {
+    DataManager* dm = getDataManager();
+    for (int lv = 1; lv <= upTo; ++lv) {
+      dm->raiseStarByLevel(lv, stars);
+      dm->setLevel(lv);
+      dm->unlockAfterWin(lv);
+    }
+    dm->setCourse(false);
+  }
+  // The screen point of a level's button.
+  eng::Vec2 buttonAt(LevelSelect* map, int n) {
+    return map->getMapLayer()->convertToWorldSpace(map->getMapLayer()->getChildByTag(n)->getPosition());
+  }
+  void drag(eng::Vec2 from, std::initializer_list<eng::Vec2> path) {
+    auto& in = eng::InputDispatcher::instance();
+    in.touchBegan(from);
+    eng::Vec2 last = from;
+    for (eng::Vec2 p : path) {
+      in.touchMoved(p);
+      last = p;
+      steps(1);
+    }
+    in.touchEnded(last);
+  }
+  long long clock = 1'000'000;
+};
+
+TEST_F(LevelMapScene, ANewPlayerSeesTenButtonsTheFirstOpenAndEveryAreaNeed) {
+  LevelSelect* map = open();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(currScene, 3);
+  EXPECT_EQ(map->getShownLevels(), 10);
+  EXPECT_EQ(map->getMapLayer()->getChildByTag(11), nullptr);
+  for (int n = 1; n <= 10; ++n) {
+    eng::Node* b = map->getMapLayer()->getChildByTag(n);
+    ASSERT_NE(b, nullptr) << n;
+    // Unlocked buttons carry three stars and the number; locked ones nothing.
+    EXPECT_EQ(b->getChildrenCount(), n == 1 ? 4u : 0u) << n;
+  }
+  const char* needs[] = {"0/25", "0/75", "0/140", "0/200", "0/270"};
+  for (int a = 2; a <= 6; ++a) {
+    auto* need = dynamic_cast<eng::CharMapLabel*>(map->getMapLayer()->getChildByTag(a + LevelSelect::kTagAreaNeed));
+    ASSERT_NE(need, nullptr) << a;
+    EXPECT_EQ(need->getString(), needs[a - 2]);
+    EXPECT_NE(map->getMapLayer()->getChildByTag(a + LevelSelect::kTagAreaMark), nullptr);
+  }
+  // The first level lies near the bottom: the map rests at its lowest.
+  EXPECT_EQ(map->getMapLayer()->getPositionY(), 0);
+  EXPECT_EQ(map->getAvatarLevel(), 1);
+  EXPECT_NE(dump(map).find("\"clock\":\"--:--\""), std::string::npos);
+}
+
+TEST_F(LevelMapScene, ADragIsNeverATapEvenWhenItEndsOnAButton) {
+  LevelSelect* map = open();
+  eng::Vec2 one = buttonAt(map, 1);
+  // Out and back by 16 units each way: 32 in all, past the 22.5 of a tap.
+  drag(one, {one + eng::Vec2{0, 8}, one + eng::Vec2{0, 16}, one + eng::Vec2{0, 8}, one});
+  steps(30);
+  EXPECT_FALSE(map->isTouchOn() == false);
+  EXPECT_EQ(map->getChildByTag(0), nullptr);
+  EXPECT_NE(dump(map).find("\"dialogs\":[]"), std::string::npos) << dump(map);
+  // The map settled off its end, by the margin.
+  EXPECT_FLOAT_EQ(map->getMapLayer()->getPositionY(), -150 * 0.75f);
+  // A short wobble is a tap, and opens the dialog of the level.
+  drag(buttonAt(map, 1), {buttonAt(map, 1) + eng::Vec2{5, 5}});
+  steps(30);
+  EXPECT_NE(dump(map).find("\"dialogs\":[{\"name\":\"LevelInfo\""), std::string::npos) << dump(map);
+}
+
+TEST_F(LevelMapScene, TapsBeyondTheUnlockedLevelDoNothing) {
+  LevelSelect* map = open();
+  tap(buttonAt(map, 2));
+  steps(30);
+  EXPECT_TRUE(map->isTouchOn());
+  EXPECT_EQ(getDataManager()->getLevel(), 1);
+  EXPECT_NE(dump(map).find("\"dialogs\":[]"), std::string::npos);
+}
+
+TEST_F(LevelMapScene, WinningLevelTenWithEnoughStarsOpensAreaTwoAndHopsOn) {
+  won(10, 3);  // 30 stars
+  nLevelState = 1;
+  LevelSelect* map = open();
+  EXPECT_EQ(getDataManager()->getArea(), 2);
+  EXPECT_EQ(map->getShownLevels(), 30);
+  EXPECT_FALSE(map->isTouchOn());
+  // The new buttons pop up one after another, from 1 s to 2.9 s.
+  EXPECT_EQ(map->getMapLayer()->getChildByTag(11)->getScale(), 0);
+  steps(60 * 2);
+  EXPECT_EQ(map->getMapLayer()->getChildByTag(11)->getScale(), 1);
+  EXPECT_LT(map->getMapLayer()->getChildByTag(30)->getScale(), 1);
+  EXPECT_EQ(map->getMapLayer()->getChildByTag(2 + LevelSelect::kTagAreaNeed), nullptr);
+  steps(60 * 3);
+  EXPECT_EQ(map->getMapLayer()->getChildByTag(30)->getScale(), 1);
+  EXPECT_EQ(map->getAvatarLevel(), 11);
+  EXPECT_EQ(getDataManager()->getLevel(), 11);
+  EXPECT_TRUE(map->isTouchOn());
+  EXPECT_NE(dump(map).find("\"dialogs\":[{\"name\":\"LevelInfo\""), std::string::npos);
+  EXPECT_EQ(nLevelState, 0);
+}
+
+TEST_F(LevelMapScene, WinningLevelTenShortOfTheStarsLeavesTheAvatarThere) {
+  won(10, 2);
+  getDataManager()->raiseStarByLevel(1, 1);  // stays 2: 20 stars
+  getDataManager()->raiseStarByLevel(2, 3);  // 21
+  ASSERT_EQ(getDataManager()->getStar(), 21);
+  nLevelState = 1;
+  LevelSelect* map = open();
+  steps(60 * 5);
+  EXPECT_EQ(getDataManager()->getArea(), 1);
+  EXPECT_EQ(map->getShownLevels(), 10);
+  EXPECT_EQ(map->getAvatarLevel(), 10);
+  EXPECT_NE(dump(map).find("\"dialogs\":[]"), std::string::npos);
+  // Tapping the mark only pulses it.
+  eng::Node* mark = map->getMapLayer()->getChildByTag(2 + LevelSelect::kTagAreaMark);
+  tap(map->getMapLayer()->convertToWorldSpace(mark->getPosition()));
+  steps(30);
+  EXPECT_EQ(getDataManager()->getArea(), 1);
+}
+
+TEST_F(LevelMapScene, ReplayingAnOldLevelAndPressingNextHopsToTheLevelAfterIt) {
+  won(6, 3);
+  getDataManager()->setLevel(3);
+  nLevelState = 1;
+  LevelSelect* map = open();
+  steps(60 * 2);
+  EXPECT_EQ(map->getAvatarLevel(), 4);
+  EXPECT_EQ(getDataManager()->getLevel(), 4);
+  EXPECT_EQ(getDataManager()->getUnlockLevel(), 7);
+}
+
+TEST_F(LevelMapScene, WinningTheLastLevelChangesNothing) {
+  won(110, 3);
+  DataManager* dm = getDataManager();
+  dm->setArea(6);
+  ASSERT_EQ(dm->getUnlockLevel(), 111);
+  nLevelState = 1;
+  LevelSelect* map = open();
+  steps(60 * 5);
+  EXPECT_EQ(map->getShownLevels(), 110);
+  EXPECT_EQ(map->getAvatarLevel(), 110);
+  EXPECT_EQ(dm->getArea(), 6);
+  EXPECT_EQ(dm->getLevel(), 110);
+  EXPECT_EQ(map->getMapLayer()->getChildByTag(111), nullptr);
+  EXPECT_FLOAT_EQ(map->getMapLayer()->getPositionY(), (480 - 7050) * 0.75f + 66);
+}
+
+TEST_F(LevelMapScene, TheClockCountsDownAndGivesALifeEachTimeItPassesZero) {
+  currLife = 3;
+  currTime = 2;
+  Helper::saveTime();
+  LevelSelect* map = open();
+  EXPECT_NE(dump(map).find("\"clock\":\"00:02\""), std::string::npos);
+  steps(60 * 2);
+  EXPECT_EQ(currLife, 4);
+  EXPECT_EQ(currTime, 60);
+  steps(60 * 60);
+  EXPECT_EQ(currLife, 5);
+  EXPECT_NE(dump(map).find("\"clock\":\"--:--\""), std::string::npos);
+  EXPECT_NE(dump(map).find("\"lives\":5"), std::string::npos);
+  steps(60 * 120);
+  EXPECT_EQ(currLife, 5);
+}
+
+TEST_F(LevelMapScene, ThePetsPointerAfterLevelThreeHoldsTheHopUntilThePetsScreen) {
+  won(3, 3);
+  getDataManager()->setCourse(true);
+  getDataManager()->setLevel(3);
+  nLevelState = 1;
+  LevelSelect* map = open();
+  EXPECT_NE(dump(map).find("\"pointer\":true"), std::string::npos);
+  EXPECT_EQ(nLevelState, 1);
+  // The map takes no touches while the pointer shows.
+  const float rest = map->getMapLayer()->getPositionY();
+  drag(buttonAt(map, 2), {buttonAt(map, 2) + eng::Vec2{0, -200}});
+  EXPECT_EQ(map->getMapLayer()->getPositionY(), rest);
+  // The pointer's pets button; the pets screen stands in as a fresh map.
+  tap(Helper::getPosByScale(565, 760));
+  steps(30);
+  LevelSelect* again = LevelSelect::sharedLevelSelect();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, map);
+  EXPECT_FALSE(getDataManager()->getCourse());
+  steps(60 * 2);
+  EXPECT_EQ(again->getAvatarLevel(), 4);
+  EXPECT_NE(dump(again).find("\"pointer\":false"), std::string::npos);
+}
+
+}  // namespace
