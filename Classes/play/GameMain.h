@@ -249,6 +249,9 @@ class GameMain : public eng::Layer,
   void showTxt(const std::string& image, bool stay);
   void showExtra();
   void addRiseBubble();
+  // The rising bubbles are the run's: held while it is paused, stopped when it ends.
+  void holdRiseBubbles(bool hold);
+  void stopRiseBubbles();
   void randSpring();
   void playAlarm();
   // The run's part of the dump: counters, outcome and what is stored for the level.
@@ -311,9 +314,8 @@ class GameMain : public eng::Layer,
   int dialogsHolding = 0;
   eng::CharMapLabel* targetNumber = nullptr;
   eng::BitmapLabel* limitLabel = nullptr;
+  // The rising decoration bubbles' timer, and the name of their effects.
   static constexpr const char* kDecorationTimer = "addRiseBubble";
-  // The rising decoration bubbles, made on first use.
-  eng::Node* riseLayer = nullptr;
 
   // The shot and the board beside the run's numbers.
   int clearCount = 0;

@@ -181,11 +181,6 @@ void GameMain::showExtra() {
 }
 
 void GameMain::addRiseBubble() {
-  // The effects gather in one node, so a pause holds them all where they are.
-  if (!riseLayer) {
-    riseLayer = eng::Node::create();
-    addChild(riseLayer, 9);
-  }
   for (float x : {static_cast<float>(Helper::getRandomNumber(0, 20)),
                   620.0f + static_cast<float>(Helper::getRandomNumber(0, 20))}) {
     auto* rise = eng::ParticleSystem::create(BUBBLE_RISE_PLIST);
@@ -193,10 +188,25 @@ void GameMain::addRiseBubble() {
     rise->setAutoRemoveOnFinish(true);
     rise->setScale(SCALE_FACTOR);
     rise->setPosition(designPoint(x, 100));
-    riseLayer->addChild(rise);
+    rise->setName(kDecorationTimer);
+    addChild(rise, 9);
   }
-  scheduleOnce(kDecorationTimer, static_cast<float>(Helper::getRandomNumber(2, 4)), [this](float) { addRiseBubble(); });
+  background->scheduleOnce(kDecorationTimer, static_cast<float>(Helper::getRandomNumber(2, 4)),
+                           [this](float) { addRiseBubble(); });
 }
+
+void GameMain::holdRiseBubbles(bool hold) {
+  // The timer lives on the background, the effects among the scene's children.
+  if (hold) background->pause();
+  else background->resume();
+  for (eng::Node* c : getChildren())
+    if (c->getName() == kDecorationTimer) {
+      if (hold) c->pause();
+      else c->resume();
+    }
+}
+
+void GameMain::stopRiseBubbles() { background->unschedule(kDecorationTimer); }
 
 void GameMain::randSpring() {
   for (int i = 0; i < run.bubblesInPlay / 10; ++i) {

@@ -47,8 +47,11 @@ void GameMain::restart() {
   else startGame();
   updateTxt();
   // The rising bubbles belong to a run: its end stops them with the scene's other timers.
-  if (riseLayer) riseLayer->resumeRecursive();
-  scheduleOnce(kDecorationTimer, static_cast<float>(Helper::getRandomNumber(2, 3)), [this](float) { addRiseBubble(); });
+  // The rising bubbles start with the scene and again with a retry after a run's end.
+  holdRiseBubbles(false);
+  if (!background->isScheduled(kDecorationTimer))
+    background->scheduleOnce(kDecorationTimer, static_cast<float>(Helper::getRandomNumber(2, 3)),
+                             [this](float) { addRiseBubble(); });
 }
 
 void GameMain::startGame() {
@@ -118,6 +121,7 @@ void GameMain::countDown() {
 
 void GameMain::hitTheDead() {
   if (!ScoreRules::hitTheDead(run)) return;
+  stopRiseBubbles();
   if (keyListener) keyListener->setEnabled(false);
   items.setMenuEnabled(false);
   pauseMenu->setEnabled(false);
@@ -167,7 +171,7 @@ void GameMain::dialogOpened(Dialog&) {
   if (currentBubble) currentBubble->stopAnim();
   pauseAir(true);
   boss.pause(true);
-  if (riseLayer) riseLayer->pauseRecursive();
+  holdRiseBubbles(true);
 }
 
 void GameMain::dialogClosed(Dialog&) {
@@ -180,7 +184,7 @@ void GameMain::resume() {
   bIsPause = false;
   pauseAir(false);
   boss.pause(false);
-  if (riseLayer) riseLayer->resumeRecursive();
+  holdRiseBubbles(false);
   eng::Node::resume();
   for (eng::Sprite* s : {deadLine, readyText, goText}) s->resume();
   if (currentBubble) currentBubble->startAnim();

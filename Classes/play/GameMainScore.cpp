@@ -181,6 +181,7 @@ void GameMain::stopForWin() {
   playSound(AUDIOS_HIT_KEY);
   // A shot still in flight lands; only the timers stop.
   unscheduleAllTimers();
+  stopRiseBubbles();
   boss.bossDead();
 }
 

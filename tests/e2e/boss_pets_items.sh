@@ -35,12 +35,12 @@ fire="touch 318 103"
 
 # Level 10 has a boss. A key level: two blue rows under a row with the key.
 level 10 "0,0,0,3,10000" "$keyrow" "$blue" "$blue"
-# Seed 7 deals blue first: the shot clears both blue rows, past half the
+# Seed 11 deals blue first: the shot clears both blue rows, past half the
 # progress, and the boss comes in. The wave, the boss's throws, then the
 # fireball, aimed (from a first run) at the cell below the key.
 steps="wait 2\n$up\nwait 1\ndump\n$wave\nwait 0.3\ndump\nwait 2\ndump\n$fire\nwait 0.5\ndump\n"
 printf "$steps" >"$work/probe.txt"
-run 10 7 "$work/probe.txt" "$work/probe.json"
+run 10 11 "$work/probe.txt" "$work/probe.json"
 # Centre of cell (1, 4) as the board stands at the tap.
 tapAt=$(python3 -c "
 import json
@@ -48,7 +48,7 @@ d = [json.loads(l) for l in open('$work/probe.json') if l.startswith('{')][-1]
 top = 800 * 0.75 + d['OFFSET_Y'] + d['fRise']
 print(int(8 * 24 + 24 + 24 + 12 + d['OFFSET_X']), int(top - (2 * 24 * 0.86575985 + 24)))")
 printf "${steps}touch $tapAt\nwait 0.3\ndump\nscreenshot %s\nwait 3\ndump\n" "$work/boss_fire.png" >"$work/a.txt"
-run 10 7 "$work/a.txt" "$work/a.json"
+run 10 11 "$work/a.txt" "$work/a.json"
 check "boss: it comes in past half the progress with five hits" py "$work/a.json" \
   "d[0]['currProgress'] >= 50 and d[0]['boss']['hitsLeft'] == 5 and d[0]['boss']['state'] == 'swimming'"
 check "wave: the board rises, no wave left" py "$work/a.json" \
@@ -68,7 +68,7 @@ mixed2="0|3,0|5,0|6,0|1,0|3,0|5,0|6,0|1,0|3"
 level 12 "0,0,90000,6,1000" "$mixed" "$mixed2" "$mixed" "$mixed2" "$mixed" "$mixed2"
 { printf 'wait 2\ndump\n'; for i in $(seq 1 10); do printf 'touch %d 600\nwait 1.2\ndump\n' $((150 + (i % 5) * 40)); done
   printf 'screenshot %s\n' "$work/pets.png"; } >"$work/b.txt"
-run 12 1 "$work/b.txt" "$work/b.json" --pets 1:4,4:4,6:4
+run 12 11 "$work/b.txt" "$work/b.json" --pets 1:4,4:4,6:4
 check "pets: bomb, rise and mark in slots 0 to 2 with 18 uses each" py "$work/b.json" \
   "[(p['id'], p['slot'], p['usesLeft']) for p in d[0]['pets']] == [(1, 0, 18), (4, 1, 18), (6, 2, 18)]"
 check "pets: they act during the run, one use at a time" py "$work/b.json" \
