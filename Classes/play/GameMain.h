@@ -210,6 +210,9 @@ class GameMain : public eng::Layer,
   void dialogClosed(Dialog& over) override;
   void gameOver();
   void menuPause();
+  // The game comes back from the background: a run under way waits in the pause
+  // dialog, so the board has not crept on before the player is looking again.
+  void pauseOnReturn();
   void resume();
   void pauseAir(bool pausing);
   void setUntouchable();

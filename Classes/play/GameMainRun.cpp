@@ -160,6 +160,11 @@ void GameMain::menuPause() {
   Pause::create(this);
 }
 
+void GameMain::pauseOnReturn() {
+  // Only where the back key would pause: not over a dialog, the tutorial or a finished run.
+  if (isRunning() && !bIsPause && keyListener && keyListener->isEnabled()) menuPause();
+}
+
 void GameMain::dialogOpened(Dialog&) {
   // Two dialogs may hold the run at once (two hints due in one check): it goes
   // on when the last has gone.

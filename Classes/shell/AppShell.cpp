@@ -87,6 +87,7 @@ void appEnterForeground() {
   eng::Director::instance().resume();
   eng::Audio::instance().resumeMusic();
   Helper::timeCompareForLife();
+  if (GameMain* game = GameMain::sharedGameMain()) game->pauseOnReturn();
 }
 
 void appDumpState(eng::JsonObject& out) {

@@ -1,11 +1,14 @@
 // The pause and result dialogs over a real play scene: what they hold, what they
 // swallow, what they report to the host, and where their buttons lead.
+#include <algorithm>
+
 #include "../play/PlayFixture.h"
 #include "engine/core/Json.h"
 #include "engine/nodes/Menu.h"
 #include "screens/GameOver.h"
 #include "screens/Pause.h"
 #include "screens/Shop.h"
+#include "shell/AppShell.h"
 #include "shell/Helper.h"
 #include "shell/HostBridge.h"
 
@@ -63,6 +66,30 @@ TEST_F(PlayDialogs, PauseHoldsTheRunReportsItAndResumesByButtonOrBackKey) {
   // The back key is the run's again: it pauses.
   eng::InputDispatcher::instance().backKey();
   EXPECT_TRUE(bIsPause);
+}
+
+TEST_F(PlayDialogs, ComingBackFromTheBackgroundDuringARunOpensThePauseOnlyThen) {
+  writeLevel(6, "0,0,90000,2,1000", rowsOf(2, kBlueRow));
+  GameMain* g = play(6);
+  untilReady(g);
+  appEnterBackground();
+  appEnterForeground();
+  EXPECT_TRUE(bIsPause);
+  ASSERT_NE(Pause::sharedPause(), nullptr);
+  steps(50);
+  // Already paused: a second return opens no second dialog.
+  appEnterBackground();
+  appEnterForeground();
+  const std::string up = dialogsOf(g);
+  EXPECT_EQ(std::count(up.begin(), up.end(), '{'), 2) << up;  // one dialog and its "shows"
+  // A finished run is not paused: its result is what the player comes back to.
+  eng::InputDispatcher::instance().backKey();
+  steps(70);
+  ASSERT_FALSE(bIsPause);
+  g->hitTheDead();
+  appEnterBackground();
+  appEnterForeground();
+  EXPECT_FALSE(bIsPause);
 }
 
 TEST_F(PlayDialogs, RestartFromThePauseCreditsTimeFirstAndCostsOneLifeForTwoTaps) {
