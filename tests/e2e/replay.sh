@@ -74,7 +74,7 @@ printf 'wait 2.5\nfocus down\ndump\nselect\nwait 3\ndump\n' >"$work/menu.txt"
 check "the focused play button leaves the title" python3 - "$work/menu.json" <<'PY'
 import json, sys
 a, b = [json.loads(l) for l in open(sys.argv[1])]
-sys.exit(0 if a['scene'] == 'HelloWorld' and b['scene'] == 'GameMain' else 1)
+sys.exit(0 if a['scene'] == 'HelloWorld' and b['scene'] == 'LevelSelect' else 1)
 PY
 check "the recording has the focus and the tap" bash -c "grep -qx 'focus down' '$work/menu-rec.txt' && grep -qx select '$work/menu-rec.txt'"
 "$bin" --headless --script "$work/menu-rec.txt" >"$work/menu-replay.json" 2>/dev/null
