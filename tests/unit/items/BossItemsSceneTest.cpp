@@ -135,7 +135,9 @@ TEST_F(BossItemsScene, PauseHoldsTheBossAndItsSound) {
   steps(200);  // neither swim nor throws
   EXPECT_EQ(*g->bossFight().box(), held);
   EXPECT_EQ(g->boardModel().bubbles.size(), bubbles);
-  tap({240, 400});  // lifts the veil
+  // The back key presses resume: the press delay and the slide-out, then the run goes on.
+  eng::InputDispatcher::instance().backKey();
+  steps(30 + 45 + 1);
   EXPECT_FALSE(bIsPause);
   EXPECT_EQ(played(AUDIOS_BOSS), 2);  // its loop starts again
   steps(10);
