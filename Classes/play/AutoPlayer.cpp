@@ -128,13 +128,14 @@ Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 
   // Steps that cannot reach any bubble: the same wall test and step the flight makes.
   const float clear = lowest - 2 * g.radius - 1;
   int frame = 0;
-  while (frame < kMaxFlightFrames && shot.pos.y + g.speed < clear) {
+  while (!v.bossBox && frame < kMaxFlightFrames && shot.pos.y + g.speed < clear) {
     BoardRules::isCollisionWithBorder(g, shot.pos, shot.dir);
     shot.pos += shot.dir * g.speed;
     ++frame;
   }
   BoardRules::FlightContext ctx;
   ctx.bannerHeight = v.bannerHeight;
+  if (v.bossBox) ctx.bossBox = &*v.bossBox;
   Flight f;
   for (; frame < kMaxFlightFrames; ++frame) {
     BoardRules::FlightStep step = BoardRules::flightStep(g, b, shot, ctx);
@@ -304,8 +305,17 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
 
 void Pilot::beforeStep(const PlayView& v, eng::InputDispatcher& in) {
   if (readyOnce_) ++framesSinceReady_;
-  if (lastGameState_ != GameState::Flying && v.gameState == GameState::Flying) ++shots_;
+  if (lastGameState_ != GameState::Flying && v.gameState == GameState::Flying) {
+    ++shots_;
+    if (scores_.size() < kTrackedShots) {
+      scores_.push_back(lastScore_);
+      seconds_.push_back(static_cast<double>(framesSinceReady_) * eng::Director::kStepSeconds);
+      removed_.push_back(lastRemoved_);
+    }
+  }
   lastGameState_ = v.gameState;
+  lastScore_ = v.score;
+  lastRemoved_ = v.removedShare;
   // The tutorial's veil and explanations are read, then tapped away.
   if (v.tutorialTap) {
     if (++readingFrames_ < kReadFrames) return;
@@ -358,6 +368,9 @@ const char* lossName(Loss loss) {
 
 namespace {
 
+// How long a board may stay empty before the run is given up.
+constexpr double kEmptyBoardSeconds = 10;
+
 // A timer one count from bursting: if the run is lost next, that was why.
 bool timerAtOne(const BoardModel& b) {
   for (RowCol rc : b.bubbles) {
@@ -403,6 +416,8 @@ RunResult playLevel(int level, uint64_t seed, double maxSeconds) {
   bool timerWasAtOne = false;
   long long frames = 0;
   long long wonAt = -1;
+  long long emptyFor = 0;
+  const auto kEmptyBoardFrames = static_cast<long long>(kEmptyBoardSeconds / eng::Director::kStepSeconds);
   for (; frames < maxFrames; ++frames) {
     if (GameMain* g = GameMain::sharedGameMain()) {
       const PlayView v = g->playView();
@@ -411,18 +426,28 @@ RunResult playLevel(int level, uint64_t seed, double maxSeconds) {
         r.score = v.score;
         r.target = v.targetNeed;
         r.stars = r.won ? currStar : 0;
+        r.removedShare = v.removedShare;
         if (!r.won) r.loss = lossOf(v, timerWasAtOne);
         break;
       }
       if (v.gameState == GameState::Won && wonAt < 0) wonAt = pilot.framesPlayed();
       if (v.gameState == GameState::Failed && r.loss == Loss::None) r.loss = lossOf(v, timerWasAtOne);
       if (v.gameState != GameState::Failed) timerWasAtOne = timerAtOne(*v.board);
+      // An empty board that stays empty: nothing more can happen in this run.
+      emptyFor = v.board->bubbles.empty() && v.gameState == GameState::Ready ? emptyFor + 1 : 0;
+      if (emptyFor > kEmptyBoardFrames) {
+        r.loss = Loss::TooLong;
+        break;
+      }
       pilot.beforeStep(v, input);
     }
     director.step();
   }
   if (frames >= maxFrames && !r.won && r.loss == Loss::None) r.loss = Loss::TooLong;
   r.shots = pilot.shotsFired();
+  r.scoreBeforeShot = pilot.scoreBeforeShot();
+  r.secondsBeforeShot = pilot.secondsBeforeShot();
+  r.removedBeforeShot = pilot.removedBeforeShot();
   r.secondsToWin = wonAt >= 0 ? static_cast<double>(wonAt) * eng::Director::kStepSeconds : 0;
   r.gameSeconds = static_cast<double>(frames) * eng::Director::kStepSeconds;
   return r;

@@ -60,12 +60,16 @@ Choice chooseShot(const PlayView& v, bool mayswap);
 class Pilot {
  public:
   // Game time a player spends aiming each shot before the finger lifts.
-  static constexpr double kThinkSeconds = 1.0;
+  static constexpr double kThinkSeconds = 1.5;
   // Frames a player spends reading a tutorial page before tapping it away.
   static constexpr int kReadFrames = 60;
 
   void beforeStep(const PlayView& v, eng::InputDispatcher& in);
   int shotsFired() const { return shots_; }
+  // The view as it was when each shot was fired (see RunResult).
+  const std::vector<int>& scoreBeforeShot() const { return scores_; }
+  const std::vector<double>& secondsBeforeShot() const { return seconds_; }
+  const std::vector<float>& removedBeforeShot() const { return removed_; }
   // Frames from the first moment a shot could be fired.
   long long framesPlayed() const { return framesSinceReady_; }
 
@@ -78,6 +82,11 @@ class Pilot {
   int shots_ = 0;
   int lastGameState_ = -1;
   int readingFrames_ = 0;
+  int lastScore_ = 0;
+  float lastRemoved_ = 0;
+  std::vector<int> scores_;
+  std::vector<double> seconds_;
+  std::vector<float> removed_;
 };
 
 // Why a run ended without a win.
@@ -95,7 +104,15 @@ struct RunResult {
   int target = 0;           // the level's target score (0 or less: the key)
   int stars = 0;            // of a win
   double gameSeconds = 0;   // game time the whole run took
+  float removedShare = 0;   // of the bubbles in play, the share removed at the end
+  // Before each shot, in order: the score, the game time from the first
+  // chance to shoot, and the share of bubbles removed (the tuning of targets,
+  // limits and stars reads these). At most kTrackedShots are kept.
+  std::vector<int> scoreBeforeShot;
+  std::vector<double> secondsBeforeShot;
+  std::vector<float> removedBeforeShot;
 };
+inline constexpr size_t kTrackedShots = 120;
 
 // A run stops after this much game time: no level needs that long, and a
 // stuck run must end.

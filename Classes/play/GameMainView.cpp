@@ -26,6 +26,7 @@ PlayView GameMain::playView() const {
   v.aimArea = aimArea;
   v.swapArea = swapArea;
   v.bannerHeight = banner ? banner->getContentSize().height * banner->getScaleY() : 0;
+  v.bossBox = boss.box();
   v.gameState = run.gameState;
   v.acceptsTouch = touchable && !bIsPause && run.gameState == GameState::Ready && currentBubble != nullptr &&
                    currentBubble->getPosition().distance(launcherPoint) < 0.5f;
@@ -36,5 +37,6 @@ PlayView GameMain::playView() const {
   v.limitLeft = run.limitLeft;
   v.touchedSign = touchedSign;
   v.tutorialTap = tutor.tapToGoOn();
+  v.removedShare = run.bubblesInPlay > 0 ? run.removedCount / static_cast<float>(run.bubblesInPlay) : 0;
   return v;
 }

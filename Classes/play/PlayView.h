@@ -16,6 +16,7 @@ struct PlayView {
   eng::Vec2 launcher;
   eng::Rect aimArea, swapArea;
   float bannerHeight = 0;  // the steel ball stops below the top banner
+  std::optional<eng::Rect> bossBox;  // a boss on the board stops shots
   // A touch would be taken: the run is ready for a shot and touch is enabled.
   bool acceptsTouch = false;
   int gameState = 0;
@@ -28,5 +29,7 @@ struct PlayView {
   int touchedSign = -1;
   // The tutorial waits for a tap here before the run goes on.
   std::optional<eng::Vec2> tutorialTap;
+  // Share of the bubbles that entered the board which have left it.
+  float removedShare = 0;
   bool keyTarget() const { return targetNeed <= 0; }
 };

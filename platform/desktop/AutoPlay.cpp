@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,18 +55,35 @@ struct Finished {
 // One line per run: what the child tells its parent.
 std::string encode(const RunResult& r, double wall) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %" PRIu64 " %d %d %d %.4f %d %d %d %.4f %.6f\n", r.level, r.seed, r.won ? 1 : 0,
-                static_cast<int>(r.loss), r.shots, r.secondsToWin, r.score, r.target, r.stars, r.gameSeconds, wall);
-  return buf;
+  std::snprintf(buf, sizeof buf, "%d %" PRIu64 " %d %d %d %.4f %d %d %d %.4f %.6f %.5f %zu", r.level, r.seed,
+                r.won ? 1 : 0, static_cast<int>(r.loss), r.shots, r.secondsToWin, r.score, r.target, r.stars,
+                r.gameSeconds, wall, static_cast<double>(r.removedShare), r.scoreBeforeShot.size());
+  std::string line = buf;
+  for (size_t i = 0; i < r.scoreBeforeShot.size(); ++i) {
+    std::snprintf(buf, sizeof buf, " %d %.2f %.4f", r.scoreBeforeShot[i], r.secondsBeforeShot[i],
+                  static_cast<double>(r.removedBeforeShot[i]));
+    line += buf;
+  }
+  return line + "\n";
 }
 
 bool decode(const std::string& line, Finished& f) {
   std::istringstream in(line);
   int won = 0, loss = 0;
+  size_t tracked = 0;
   RunResult& r = f.result;
   in >> r.level >> r.seed >> won >> loss >> r.shots >> r.secondsToWin >> r.score >> r.target >> r.stars >>
-      r.gameSeconds >> f.wallSeconds;
-  if (!in || loss < 0 || loss >= kLossKinds) return false;
+      r.gameSeconds >> f.wallSeconds >> r.removedShare >> tracked;
+  if (!in || loss < 0 || loss >= kLossKinds || tracked > AutoPlayer::kTrackedShots) return false;
+  for (size_t i = 0; i < tracked; ++i) {
+    int score = 0;
+    double seconds = 0;
+    float removed = 0;
+    if (!(in >> score >> seconds >> removed)) return false;
+    r.scoreBeforeShot.push_back(score);
+    r.secondsBeforeShot.push_back(seconds);
+    r.removedBeforeShot.push_back(removed);
+  }
   r.won = won != 0;
   r.loss = static_cast<Loss>(loss);
   return true;
@@ -76,7 +94,9 @@ bool decode(const std::string& line, Finished& f) {
   const RunResult r = AutoPlayer::playLevel(job.level, job.seed);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::string line = encode(r, wall);
-  // Shorter than PIPE_BUF: the line arrives whole, never mixed with another child's.
+  // At most PIPE_BUF bytes arrive whole, never mixed with another child's line;
+  // kTrackedShots keeps a line well below that.
+  static_assert(AutoPlayer::kTrackedShots * 28 + 256 < PIPE_BUF);
   ssize_t n = write(out, line.data(), line.size());
   _exit(n == static_cast<ssize_t>(line.size()) ? 0 : 3);
 }
@@ -208,7 +228,13 @@ std::string jsonReport(const std::vector<LevelFigures>& levels, const std::vecto
         .add("secondsToWin", r.secondsToWin)
         .add("score", r.score)
         .add("stars", r.stars)
-        .add("gameSeconds", r.gameSeconds);
+        .add("gameSeconds", r.gameSeconds)
+        .add("removedShare", r.removedShare);
+    eng::JsonArray scores, seconds, removed;
+    for (int v : r.scoreBeforeShot) scores.add(v);
+    for (double v : r.secondsBeforeShot) seconds.add(v);
+    for (float v : r.removedBeforeShot) removed.add(v);
+    o.add("scoreBeforeShot", scores).add("secondsBeforeShot", seconds).add("removedBeforeShot", removed);
     rs.add(o);
   }
   eng::JsonObject top;
