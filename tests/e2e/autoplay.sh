@@ -23,7 +23,7 @@ for bad in "--autoplay" "--autoplay x" "--autoplay 3-1" "--autoplay 0" "--autopl
   check "bad autoplay option '$bad' exits 2" status_is 2 "$bin" $bad
 done
 
-"$bin" --autoplay 1-10 --seeds 3 --seed 11 --jobs 4 --json "$work/report.json" >"$work/table.txt" 2>"$work/progress.txt"
+"$bin" --autoplay 1-10 --seeds 3 --seed 1 --jobs 4 --json "$work/report.json" >"$work/table.txt" 2>"$work/progress.txt"
 rc=$?
 check "autoplay exits 0" test $rc -eq 0
 check "the table has a line per level" test "$(grep -cE '^ +[0-9]+ ' "$work/table.txt")" -eq 10
@@ -39,10 +39,10 @@ check "the table's win rates are the report's" bash -c \
 check "the speed is measured" py "$work/report.json" "d['speedPerCore'] > 0"
 
 # The same seeds play the same runs.
-"$bin" --autoplay 4 --seeds 2 --seed 11 --jobs 2 --json "$work/again.json" >/dev/null 2>&1
+"$bin" --autoplay 4 --seeds 2 --seed 1 --jobs 2 --json "$work/again.json" >/dev/null 2>&1
 check "a run is replayed exactly by its seed" python3 -c "
 import json
-a = [r for r in json.load(open('$work/report.json'))['runs'] if r['level'] == 4 and r['seed'] in (11, 12)]
+a = [r for r in json.load(open('$work/report.json'))['runs'] if r['level'] == 4 and r['seed'] in (1, 2)]
 b = json.load(open('$work/again.json'))['runs']
 key = lambda r: (r['seed'], r['won'], r['shots'], r['score'], r['gameSeconds'])
 import sys; sys.exit(0 if sorted(map(key, a)) == sorted(map(key, b)) else 1)"

@@ -11,9 +11,11 @@ The output is deterministic: no randomness is involved anywhere.
 
     python3 tools/levelgen/levelgen.py            # write assets/csv/
     python3 tools/levelgen/levelgen.py --show 12  # print level 12 as a picture
+    python3 tools/levelgen/levelgen.py --calibrate --out DIR  # boards for tools/levelgen/tune.py
 """
 
 import argparse
+import json
 import math
 import os
 import sys
@@ -203,8 +205,9 @@ SCHEMES = {
 #   can be finished before the creeping board reaches the dead line
 # - new pieces, one every few levels: air 4, key 5, coin 6, wood 7,
 #   rainbow 8, mystery 9, treasure box 10, split 12, dye 14, dual 16,
-#   left and right lasers 18, stone 22, rise and fall signs 24, nest 27,
-#   rotating laser 31, death sign 33, timer 36, iron 38, virus 41,
+#   left and right lasers 18, stone 22, rise and fall signs 24, death
+#   sign 27, rotating laser 31, timer 33, nest 36, iron 38, virus 41 (the
+#   order of the first-show hints),
 #   black hole 44, swap devices 47, diamond 51; later levels mix them
 # - boss levels (3, 10, 15, ..., 110) always have a score target, so the
 #   boss swims in at half the target, and never a clock
@@ -241,7 +244,7 @@ LEVELS = [
     (5, 11, 'full', 'bands', 3, 'key', 'none', [('fort', 'P', 4)]),
     (6, 12, 'diamond', 'rings', 4, 'score', 'time', [('C', [6, 8], [0, 4])]),
     (7, 12, 'arch', 'bands', 4, 'key', 'shots', [('fort', 'W1', 5)]),
-    (8, 12, 'heart', 'vstripes', 4, 'score', 'shots', [('R', [6], [2]), ('R', [9], [1])]),
+    (8, 12, 'full', 'rings', 4, 'score', 'shots', [('R', [6], [2]), ('R', [9], [1])]),
     (9, 12, 'hourglass', 'chevron', 4, 'score', 'time', [('M', [3, 8], [4])]),
     (10, 13, 'full', 'blocks', 4, 'score', 'shots', [('B', [7], [0]), ('C', [9], [5])]),
     # --- area 2: the reef ----------------------------------------------
@@ -261,17 +264,17 @@ LEVELS = [
     (24, 16, 'diamond', 'vstripes', 5, 'key', 'shots', [('fort', 'W2', 6), ('G+', [11], [2]), ('G-', [13], [1])]),
     (25, 16, 'pyramid', 'blocks', 5, 'score', 'shots', [('S', [9], [1, 5]), ('D', [12], [4])]),
     (26, 16, 'towers', 'rings', 5, 'score', 'time', [('A', [4], [1, 7]), ('G+', [10], [0]), ('G-', [6], [6])]),
-    (27, 16, 'arch', 'chevron', 5, 'score', 'shots', [('N', [9], [6])]),
+    (27, 16, 'arch', 'chevron', 5, 'score', 'shots', [('GX', [9], [6])]),
     (28, 17, 'hourglass', 'bands', 5, 'key', 'none', [('fort', 'W2', 6), ('U', [12], [2, 6])]),
     (29, 17, 'waves', 'vstripes', 5, 'score', 'time', [('LR', [6], [8]), ('LL', [9], [7]), ('M', [4], [4])]),
-    (30, 17, 'full', 'rings', 5, 'score', 'none', [('N', [12], [4]), ('W2', [6], [8])]),
+    (30, 17, 'full', 'rings', 5, 'score', 'none', [('S', [12], [4]), ('W2', [6], [8])]),
     # --- area 3: the kelp forest -----------------------------------------
     (31, 17, 'diamond', 'blocks', 5, 'score', 'shots', [('LX', [8], [0]), ('LX', [12], [3])]),
     (32, 18, 'heart', 'bands', 5, 'key', 'shots', [('fort', 'W2', 7), ('LX', [10], [7])]),
-    (33, 18, 'full', 'chevron', 5, 'score', 'time', [('GX', [8], [4]), ('G+', [13], [1])]),
+    (33, 18, 'full', 'chevron', 5, 'score', 'time', [('T', [8], [4]), ('G+', [13], [1])]),
     (34, 18, 'vee', 'rings', 5, 'score', 'shots', [('G+', [7], [3]), ('G-', [5], [6]), ('C', [9], [0, 2])]),
     (35, 18, 'arch', 'vstripes', 5, 'score', 'shots', [('D', [5], [6]), ('D', [12], [7]), ('W2', [3], [0])]),
-    (36, 18, 'towers', 'blocks', 6, 'score', 'shots', [('T', [14], [6]), ('S', [11], [1])]),
+    (36, 18, 'towers', 'blocks', 6, 'score', 'shots', [('N', [14], [6]), ('S', [11], [1])]),
     (37, 19, 'waves', 'bands', 6, 'key', 'time', [('fort', 'W2', 7), ('N', [12], [6])]),
     (38, 19, 'full', 'rings', 6, 'score', 'shots', [('W3', [6], [5, 7]), ('W3', [12], [0]), ('LR', [9], [8])]),
     (39, 19, 'hourglass', 'chevron', 6, 'key', 'shots', [('fort', 'W3', 7), ('LL', [13], [7]), ('LR', [13], [5])]),
@@ -354,6 +357,46 @@ LEVELS = [
 BOSS_LEVELS = {3} | {n for n in range(10, 111, 5)}
 
 
+def key_board(entry):
+    """Key boards are dug, not cleared: with scattered colours a deep fort
+    on a tall board is out of reach before the board comes down, so their
+    height and the depth of their walls grow slowly with the area."""
+    level, rows, shape, scheme, ncol, goal, limit, overlays = entry
+    if goal != 'key':
+        return entry
+    area = 0 if level <= 10 else 1 if level <= 30 else 2 if level <= 50 else 3 if level <= 70 else 4 if level <= 90 else 5
+    rows = min(rows, 12 + area)
+    depth_cap = 4 + area
+    fitted = []
+    for ov in overlays:
+        if ov[0] == 'fort':
+            depth = min(ov[2] if len(ov) > 2 else 6, depth_cap)
+            fitted.append(('fort', ov[1], depth))
+        else:
+            code, rlist, dxs = ov
+            # pieces given from the bottom keep their place; others must stay on the board
+            kept = [r for r in rlist if r < 0 or r < rows]
+            if kept:
+                fitted.append((code, kept, dxs))
+    return (level, rows, shape, scheme, ncol, goal, limit, fitted)
+
+
+# Shapes that hang from a narrow neck drop everything below it with one shot
+# near the neck; on a score level that one shot is the whole game, so there
+# the open shapes stand in for them.
+SCORE_SHAPES = {'heart': 'waves', 'vee': 'cup', 'hourglass': 'towers', 'pyramid': 'arch'}
+
+
+def score_board(entry):
+    level, rows, shape, scheme, ncol, goal, limit, overlays = entry
+    if goal != 'score':
+        return entry
+    return (level, rows, SCORE_SHAPES.get(shape, shape), scheme, ncol, goal, limit, overlays)
+
+
+LEVELS = [score_board(key_board(e)) for e in LEVELS]
+
+
 # ------------------------------------------------------------- building
 
 def palette_for(level, ncol, required):
@@ -387,8 +430,28 @@ def implied_colours(overlays):
     return out
 
 
+def cell_hash(level, r, c):
+    """A fixed pseudo-random number per cell: the same board on every run."""
+    x = (level * 73856093) ^ (r * 19349663) ^ (c * 83492791)
+    x = (x ^ (x >> 13)) * 0x5bd1e995 & 0xffffffff
+    return x ^ (x >> 15)
+
+
+def scatter_share(level):
+    """Percent of cells given a colour of their own: few on the first
+    levels, whose bands teach the game, about half later on."""
+    return 10 if level <= 3 else 70
+
+
+def colour_cap(level):
+    """At most this many colours by area: with the cells scattered, seven
+    colours leave too few groups to make before the board comes down."""
+    return 4 if level <= 30 else 5 if level <= 90 else 6
+
+
 def build(entry):
     level, rows, shape, scheme, ncol, goal, limit, overlays = entry
+    ncol = min(ncol, colour_cap(level))
     pal = palette_for(level, ncol, implied_colours(overlays))
     ncol = len(pal)
     shp = SHAPES[shape]
@@ -400,6 +463,14 @@ def build(entry):
         seg = int(math.ceil(rows / float(nseg)))
     grid = [[EMPTY] * COLS for _ in range(rows)]
     colour = [[pal[sch(r, c, ncol)] for c in range(COLS)] for r in range(rows)]
+    # Broad bands of one colour let a single shot near the ceiling drop the
+    # whole board; scattering part of the cells breaks them into patches.
+    share = scatter_share(level)
+    for r in range(rows):
+        for c in range(COLS):
+            h = cell_hash(level, r, c)
+            if h % 100 < share:
+                colour[r][c] = pal[(h // 100) % ncol]
     for r in range(rows):
         for c in range(COLS):
             dx = dxof(r, c)
@@ -540,10 +611,43 @@ def cell_text(cell):
     return '|'.join(str(v) for v in cell)
 
 
-def level_text(entry):
+# The numbers the autoplayer tuned (tools/levelgen/tune.py writes them):
+# level -> [limit amount, target, basic score, colours]. A level missing
+# there keeps the numbers worked out from its board; the colour count, when
+# given, replaces the one in LEVELS (fewer colours where the board proved
+# too hard).
+TUNED_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'tuned.json')
+# Calibration: score levels get a target no run reaches and no level gets a
+# limit, so the autoplayer plays each board as long as it lasts.
+CALIBRATION_TARGET = 99999999
+
+
+def tuned_numbers():
+    if not os.path.exists(TUNED_FILE):
+        return {}
+    with open(TUNED_FILE) as f:
+        return {int(k): v for k, v in json.load(f).items()}
+
+
+def with_colours(entry, tuned):
+    """The entry with the tuned colour count, if there is one."""
+    t = (tuned or {}).get(entry[0])
+    if t and len(t) > 3 and t[3]:
+        return entry[:4] + (t[3],) + entry[5:]
+    return entry
+
+
+def level_text(entry, tuned=None, calibrate=False):
+    entry = with_colours(entry, tuned)
     level, rows, shape, scheme, ncol, goal, limit, overlays = entry
     grid, pal = build(entry)
     amount, ltype, target, basic = level_numbers(level, grid, goal, limit)
+    if tuned and level in tuned and not calibrate:
+        amount, target, basic = tuned[level][:3]
+    if calibrate:
+        amount, ltype = 0, 0
+        if goal == 'score':
+            target = CALIBRATION_TARGET
     lines = [
         'Coralune level %d' % level,
         'limit,limit type,target,rows,basic score',
@@ -586,20 +690,23 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--out', default=None, help='output folder (default assets/csv of the repository)')
     ap.add_argument('--show', type=int, default=0, help='print one level as a picture and stop')
+    ap.add_argument('--calibrate', action='store_true',
+                    help='write the boards for tuning: unreachable score targets, no limits')
     args = ap.parse_args()
+    tuned = tuned_numbers()
     by_level = {e[0]: e for e in LEVELS}
     if sorted(by_level) != list(range(1, 111)):
         raise SystemExit('the table must hold levels 1 to 110 exactly once')
     if args.show:
         e = by_level[args.show]
-        print(level_text(e).split('\n')[2])
+        print(level_text(e, tuned_numbers()).split('\n')[2])
         print(picture(e))
         return
     out = args.out or os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'csv')
     os.makedirs(out, exist_ok=True)
     for n in range(1, 111):
         with open(os.path.join(out, 'level_%d.csv' % n), 'w', newline='\n') as f:
-            f.write(level_text(by_level[n]))
+            f.write(level_text(by_level[n], tuned, args.calibrate))
     print('wrote 110 levels to %s' % os.path.normpath(out))
 
 

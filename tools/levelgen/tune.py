@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""Tunes the targets, limits and basic scores of the 110 levels with the
+autoplayer, and writes them to tools/levelgen/tuned.json (levelgen.py reads
+that file when it writes the tables).
+
+    python3 tools/levelgen/tune.py BINARY [--seeds N] [--jobs J]
+
+1. levelgen.py --calibrate writes every board with no limit and, on score
+   levels, a target no run reaches, into a scratch overlay folder;
+2. the autoplayer plays each of them on N seeds, recording the score, the
+   time and the share of bubbles removed before every shot;
+3. from those records, for each level: the score target that the median
+   run reaches after the level's planned number of shots, the limit that
+   keeps the planned share of runs winning and leaves the best ones a
+   bonus worth three stars, and the basic score that gives three stars to
+   a little over half of the wins.
+
+The boards themselves stay levelgen.py's. Deterministic for a given build.
+"""
+
+import argparse
+import json
+import math
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import levelgen  # noqa: E402
+
+THREE_STAR_SHARE = 0.6  # of the wins, planned; at least half must come out
+MAX_FINAL_OVER_TARGET = 2.6  # median final score against the target, at most
+
+
+def area_of(level):
+    """The six areas of the map, by level."""
+    for i, last in enumerate((10, 30, 50, 70, 90, 110)):
+        if level <= last:
+            return i
+    return 5
+
+
+def planned_win_rate(level):
+    """All seeds on the first ten levels, then gently down to 0.6."""
+    if level <= 10:
+        return 1.0
+    start = (0.9, 0.85, 0.78, 0.72, 0.66)[area_of(level) - 1]
+    end = (0.85, 0.78, 0.72, 0.66, 0.6)[area_of(level) - 1]
+    first = (11, 31, 51, 71, 91)[area_of(level) - 1]
+    t = (level - first) / 19.0
+    return start + (end - start) * t
+
+
+def planned_shots(level):
+    """The median shots to a win a level is tuned for."""
+    if level <= 3:
+        return level + 2
+    t = (level - 4) / 106.0
+    return 6 + 15 * t ** 0.9
+
+
+def limit_factor(level):
+    """The game scales every limit by level (DataManager::getTargetLimit)."""
+    return 1.2 if level <= 9 else 1.1 if level <= 29 else 1.0 if level <= 89 else 0.9
+
+
+def key_star_factor(level):
+    return 0.5 if level <= 2 else 0.9 if level <= 5 else 1.05 if level <= 14 else 1.15 if level <= 29 else 1.25
+
+
+def quantile(values, q):
+    v = sorted(values)
+    if not v:
+        return 0
+    i = min(len(v) - 1, max(0, int(math.ceil(q * len(v))) - 1))
+    return v[i]
+
+
+def record_amount(level, wanted):
+    """The smallest amount in the table that the game turns into at least `wanted`."""
+    f = limit_factor(level)
+    a = max(1, int(math.ceil(wanted / f)))
+    while int(a * f) < wanted:
+        a += 1
+    return a
+
+
+class Run:
+    def __init__(self, r):
+        self.won = r['won']
+        self.shots = r['shots']
+        self.score = r['score']
+        self.seconds = r['secondsToWin']
+        self.scores = r['scoreBeforeShot'] + [r['score']]
+        self.times = r['secondsBeforeShot']
+        self.removed = r['removedBeforeShot'] + [r['removedShare']]
+
+    def shots_to(self, target):
+        """Shots after which the score had reached the target (None: never)."""
+        for k, s in enumerate(self.scores):
+            if s >= target:
+                return k
+        return None
+
+    def seconds_after(self, shots):
+        """Game time at which the count of the shot'th shot is over."""
+        if shots - 1 < len(self.times):
+            return self.times[shots - 1] + 1.2
+        return (self.times[-1] if self.times else 0) + 2.5
+
+
+def fit_score_level(level, ltype, runs):
+    w = planned_win_rate(level)
+    goal = planned_shots(level)
+
+    def reached(target):
+        return [r.shots_to(target) for r in runs]
+
+    # The target: what the median run has after the planned shots, lowered
+    # until the planned share of runs reaches it at all.
+    after = sorted(r.scores[min(int(round(goal)), len(r.scores) - 1)] for r in runs)
+    target = max(1000, int(statistics.median(after)) // 100 * 100)
+    while target > 1000:
+        s = reached(target)
+        if sum(x is not None for x in s) / len(s) >= min(1.0, w + 0.05):
+            break
+        target = max(1000, int(target * 0.93) // 100 * 100)
+    s = reached(target)
+    wins = [k for k in s if k is not None]
+    out = {'target': target, 'medianShots': statistics.median(wins) if wins else 0}
+    if ltype == 0:
+        # Three stars when the share removed at the win is below 0.75 x target / basic.
+        shares = [runs[i].removed[min(k, len(runs[i].removed) - 1)] for i, k in enumerate(s) if k is not None]
+        threshold = max(0.02, quantile(shares, THREE_STAR_SHARE) + 0.002)
+        out['basic'] = max(100, int(round(0.75 * target / threshold)))
+        out['amount'] = 0
+        return out
+    # A limit: the least that keeps the planned share winning, raised while
+    # the best runs' bonus does not yet reach three stars.
+    if ltype == 2:
+        used = [k for k in wins]
+        bonus = lambda left: 100 * left * left  # noqa: E731
+    else:
+        used = [runs[i].seconds_after(k) for i, k in enumerate(s) if k is not None]
+        bonus = lambda left: 50 * left * left  # noqa: E731
+    at_win = [runs[i].scores[k] for i, k in enumerate(s) if k is not None]
+    need = w * len(runs)
+    ordered = sorted(used)
+    limit = ordered[min(len(ordered) - 1, max(0, int(math.ceil(need)) - 1 - (len(runs) - len(ordered))))]
+    limit = int(math.ceil(limit)) + (1 if ltype == 2 else 3)
+
+    def stars3(lim):
+        n = sum(1 for u, sc in zip(used, at_win) if u <= lim and sc + bonus(lim - u) > 1.3 * target)
+        won = sum(1 for u in used if u <= lim)
+        return n / won if won else 0
+
+    def final_ratio(lim):
+        f = [sc + bonus(lim - u) for u, sc in zip(used, at_win) if u <= lim]
+        return statistics.median(f) / target if f else 0
+
+    step = 1 if ltype == 2 else 2
+    while stars3(limit) < THREE_STAR_SHARE and final_ratio(limit + step) <= MAX_FINAL_OVER_TARGET:
+        limit += step
+    out['amount'] = record_amount(level, limit)
+    out['basic'] = None
+    return out
+
+
+def fit_key_level(level, ltype, runs):
+    w = planned_win_rate(level)
+    won = [r for r in runs if r.won]
+    out = {'target': 0, 'medianShots': statistics.median([r.shots for r in won]) if won else 0}
+    if ltype == 0:
+        finals = [r.score for r in won]
+        out['amount'] = 0
+    else:
+        used = [r.shots if ltype == 2 else r.seconds + 2 for r in won]
+        ordered = sorted(used)
+        need = int(math.ceil(w * len(runs)))
+        lost_anyway = len(runs) - len(won)
+        idx = min(len(ordered) - 1, max(0, need - 1 - lost_anyway)) if ordered else 0
+        limit = int(math.ceil(ordered[idx])) + (2 if ltype == 2 else 4) if ordered else 30
+        # never below the median run's need and a little room
+        if ordered:
+            limit = max(limit, int(math.ceil(statistics.median(ordered))) + (2 if ltype == 2 else 5))
+        bonus = (lambda left: 100 * left * left) if ltype == 2 else (lambda left: 50 * left * left)
+        finals = [r.score + bonus(limit - u) for r, u in zip(won, used) if u <= limit]
+        out['amount'] = record_amount(level, limit)
+    f = key_star_factor(level)
+    threshold = quantile(finals, 1 - THREE_STAR_SHARE) if finals else 10000
+    out['basic'] = max(500, int(threshold / f) // 100 * 100)
+    return out
+
+
+def adjust(level, goal, ltype, t, fig):
+    """One step of the feedback from a run of the tuned tables: the numbers
+    (and colours) of a level that missed its marks, moved towards them.
+    Steps are small, so a level settles instead of swinging."""
+    amount, target, basic, colours = t
+    w = planned_win_rate(level)
+    win = fig['winRate']
+    lost_limit = fig['losses'].get('limit', 0)
+    lost_board = fig['runs'] - fig['wins'] - lost_limit
+    shots = fig['medianShots']
+    stars = fig['threeStarShare']
+    final = fig['medianScore'] / target if target > 0 and fig['wins'] else 0
+    grow = lambda v, f, least=1: max(v + least, int(math.ceil(v * f)))  # noqa: E731
+    too_quick = goal == 'score' and level > 3 and fig['wins'] and shots < max(6.5, planned_shots(level) * 0.8)
+    if win < w - 0.08:
+        if lost_limit >= lost_board and amount:
+            amount = grow(amount, 1.12, 2 if ltype == 2 else 5)
+        elif goal == 'score' and not too_quick:
+            target = int(target * 0.88) // 100 * 100
+        elif colours > 3:
+            colours -= 1
+        elif amount:
+            amount = grow(amount, 1.12, 2 if ltype == 2 else 5)
+    elif win > w + 0.15 and level > 10 and amount:
+        amount = max(3, int(amount * 0.92))
+    if too_quick:
+        # Won in a shot or two: a bigger score to reach, and a board slower to pay.
+        target = int(target * 1.15) // 100 * 100
+        if amount:
+            amount = grow(amount, 1.1, 1)
+        if win >= w - 0.08 and colours < 6:
+            colours += 1
+    elif goal == 'score' and final > 2.8:
+        # Far above the target: one fall overshoots it, so the target grows;
+        # a little above: the bonus of the limit left over is too rich.
+        if final > 3.5 or not amount:
+            target = int(target * min(1.4, final / 2.6)) // 100 * 100
+        else:
+            amount = max(3, int(amount * 0.9))
+    if fig['wins']:
+        if stars < 0.55:
+            if goal == 'score' and amount:
+                amount = grow(amount, 1.06, 1)
+            else:
+                basic = max(100, int(basic * 0.88))
+        elif stars > 0.85 and not (goal == 'score' and amount):
+            basic = int(basic * 1.1)
+    elif goal == 'key' or not amount:
+        basic = max(100, int(basic * 0.8))
+    return [amount, max(1000, target) if goal == 'score' else 0, basic, colours]
+
+
+def calibrate(binary, seeds, jobs, work):
+    overlay = os.path.join(work, 'overlay')
+    subprocess.run([sys.executable, os.path.join(HERE, 'levelgen.py'), '--calibrate', '--out',
+                    os.path.join(overlay, 'csv')], check=True, stdout=subprocess.DEVNULL)
+    report = os.path.join(work, 'calibration.json')
+    subprocess.run([binary, '--autoplay', '1-110', '--seeds', str(seeds), '--jobs', str(jobs), '--overlay',
+                    overlay, '--json', report], check=True, stdout=subprocess.DEVNULL)
+    with open(report) as f:
+        return json.load(f)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument('binary', help='the coralune binary (a release build)')
+    ap.add_argument('--seeds', type=int, default=10)
+    ap.add_argument('--jobs', type=int, default=6)
+    ap.add_argument('--report', help='a calibration report already made (skips the runs)')
+    ap.add_argument('--ease', action='store_true',
+                    help='take a colour off boards the dead line makes too hard (then run again)')
+    ap.add_argument('--adjust', help='a report of the tuned tables: move each level towards its marks')
+    args = ap.parse_args()
+    if args.adjust:
+        with open(args.adjust) as f:
+            figures = {l['level']: l for l in json.load(f)['levels']}
+        tuned = levelgen.tuned_numbers()
+        for entry in levelgen.LEVELS:
+            level, goal, limit = entry[0], entry[5], entry[6]
+            if level in tuned and level in figures:
+                ltype = {'none': 0, 'time': 1, 'shots': 2}[limit]
+                tuned[level] = adjust(level, goal, ltype, tuned[level], figures[level])
+        with open(levelgen.TUNED_FILE, 'w') as f:
+            json.dump({str(k): v for k, v in sorted(tuned.items())}, f, indent=0)
+            f.write('\n')
+        print('adjusted %d levels' % len(tuned))
+        return 0
+    if args.report:
+        with open(args.report) as f:
+            report = json.load(f)
+    else:
+        with tempfile.TemporaryDirectory() as work:
+            report = calibrate(args.binary, args.seeds, args.jobs, work)
+    by_level = {}
+    for r in report['runs']:
+        by_level.setdefault(r['level'], []).append(Run(r))
+    previous = levelgen.tuned_numbers()
+    tuned = {}
+    for entry in levelgen.LEVELS:
+        entry = levelgen.with_colours(entry, previous)
+        level, goal, limit = entry[0], entry[5], entry[6]
+        ltype = {'none': 0, 'time': 1, 'shots': 2}[limit]
+        runs = by_level.get(level, [])
+        if not runs:
+            continue
+        grid, _ = levelgen.build(entry)
+        _, _, _, basic = levelgen.level_numbers(level, grid, goal, limit)
+        fit = fit_score_level(level, ltype, runs) if goal == 'score' else fit_key_level(level, ltype, runs)
+        colours = entry[4]
+        # A board that beats the planned share of runs by the dead line alone
+        # loses a colour for the next round (never below four).
+        board_wins = sum(r.won or goal == 'score' and r.shots_to(fit['target'] or 1) is not None
+                         for r in runs) / len(runs)
+        if args.ease and board_wins < planned_win_rate(level) - 0.12 and colours > 4:
+            colours -= 1
+        tuned[level] = [fit['amount'], fit['target'], fit['basic'] or basic, colours]
+    with open(levelgen.TUNED_FILE, 'w') as f:
+        json.dump({str(k): v for k, v in sorted(tuned.items())}, f, indent=0)
+        f.write('\n')
+    print('tuned %d levels into %s' % (len(tuned), os.path.relpath(levelgen.TUNED_FILE)))
+
+
+if __name__ == '__main__':
+    sys.exit(main())
