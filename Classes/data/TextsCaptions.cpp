@@ -29,6 +29,10 @@ const std::vector<TextEntry>& textsCaptions() {
       {"cap.title_level", "关卡", "Level", "ด่าน", "Level"},
       {"cap.title_pause", "暂停", "Paused", "หยุดชั่วคราว", "Jeda"},
       {"cap.title_shop", "商店", "Shop", "ร้านค้า", "Toko"},
+      // Buttons with a word beside their sign.
+      {"cap.btn_go", "开始", "GO", "ลุย", "AYO"},
+      {"cap.btn_help", "帮助", "Help", "วิธีเล่น", "Bantuan"},
+      {"cap.btn_play", "开始", "Play", "เล่น", "Main"},
   };
   return table;
 }

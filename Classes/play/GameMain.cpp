@@ -1,9 +1,11 @@
 #include "play/GameMain.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/DataManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/nodes/CharMapLabel.h"
@@ -16,6 +18,8 @@
 #include "shell/WordsContainer.h"
 
 namespace {
+
+constexpr int kReadyGoOrder = 11;
 
 GameMain* gShared = nullptr;
 
@@ -128,10 +132,28 @@ void GameMain::initLayout() {
   const float y = static_cast<float>(OFFSET_Y);
 
   const int area = DataManager::getAreaByLevel(getDataManager()->getLevel());
-  background = addPlaySprite(this, GAMEMAIN_BG_AREA(((area - 1) % 3 + 3) % 3 + 1), designPoint(320, 480), 0);
+  const std::string sea = GAMEMAIN_BG_AREA(((area - 1) % 3 + 3) % 3 + 1);
+  background = addPlaySprite(this, sea, designPoint(320, 480), 0);
+  // The bars of a screen wider or taller than the design area show the same sea,
+  // larger and darker, instead of bare edges.
+  if (eng::Sprite* backdrop = eng::Sprite::create(sea)) {
+    const eng::Rect frame = eng::Director::instance().frameInDesign();
+    const eng::Size bg = backdrop->getContentSize();
+    backdrop->setPosition(frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2);
+    backdrop->setScale(std::max(frame.size.width / std::max(1.0f, bg.width), frame.size.height / std::max(1.0f, bg.height)));
+    backdrop->setColor({110, 130, 160});
+    addChild(backdrop, -1);
+    // Where the bars begin, the sea of the play area ends on the design area's
+    // edge (a squeeze of a few per cent), so no sliver of it strays into them.
+    const eng::Size own = background->getContentSize();
+    if (frame.size.width > w + 0.5f && own.width > w) background->setScaleX(w / own.width);
+    if (frame.size.height > h + 0.5f && own.height > h) background->setScaleY(h / own.height);
+  }
   addPlaySprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
   addPlaySprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
 
+  // The pause button's plate hangs from the banner's right end, behind it.
+  if (eng::Sprite* tab = addPlaySprite(this, GAMEMAIN_BANNER_TAB, {640 * s + x, h - 66}, 9)) tab->setAnchorPoint({1, 1});
   banner = addPlaySprite(this, GAMEMAIN_BANNER, {320 * s + x, h}, 9);
   banner->setAnchorPoint({0.5f, 1.0f});
   targetCaption = addPlaySprite(banner, GAMEMAIN_TXT_TARGET, {370 * s, 80 * s}, 0);
@@ -163,9 +185,11 @@ void GameMain::initLayout() {
   const eng::Size ms = aimMarker->getContentSize();
   addPlaySprite(aimMarker, GAMEMAIN_AIM_EDGE, {ms.width / 2, ms.height / 2}, 1);
 
-  readyText = addPlaySprite(this, TXT_READY, designPoint(320, 810), 5);
+  // "Ready" and "Go" fly past the start display's panel (order 10): they are
+  // drawn above it, never hidden behind it.
+  readyText = addPlaySprite(this, TXT_READY, designPoint(320, 810), kReadyGoOrder);
   readyText->setScale(0);
-  goText = addPlaySprite(this, TXT_GO, designPoint(320, 810), 5);
+  goText = addPlaySprite(this, TXT_GO, designPoint(320, 810), kReadyGoOrder);
   goText->setScale(0);
 
   limitIcon = addPlaySprite(this, GAMEMAIN_LIMIT_BUBBLE, limitPoint, 0);

@@ -23,6 +23,7 @@
 // ItemBar, Tutorial.
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ class GameMain : public eng::Layer,
   void randShock();
   void explosionAnim(eng::Vec2 at);
   void laserAnim(const BoardRules::LaserShot& beam);
+  // The weight of a blast: a flash, a shock ring and sparks at a point, and a
+  // short shake of the whole scene (strength in layer units).
+  void blastEffect(eng::Vec2 at, float size);
+  void shakeScreen(float strength);
 
   // ---- reactive bubbles (GameMainReactive.cpp)
   bool isMarkAround(RowCol cell) const;
@@ -242,6 +247,20 @@ class GameMain : public eng::Layer,
   void checkStar();
   void setData();
 
+  // A label the player sees now, in the layer's coordinates: a caption floats
+  // over the board for a moment; a counter belongs to the frame around it and
+  // must never lie over a cell the player can see.
+  struct ShownLabel {
+    std::string name;
+    eng::Rect rect;
+    bool overBoard;
+  };
+  std::vector<ShownLabel> shownLabels() const;
+  // The board's cells the player can see (not under the banner), as rectangles.
+  std::vector<eng::Rect> visibleCells() const;
+  // The start display's panel while it is up (nullptr once gone).
+  const eng::Node* startPanel() const { return startPanel_; }
+
   void initTxt();
   void updateTxt();
   void showLimit(int left);
@@ -319,6 +338,29 @@ class GameMain : public eng::Layer,
   eng::BitmapLabel* limitLabel = nullptr;
   // The rising decoration bubbles' timer, and the name of their effects.
   static constexpr const char* kDecorationTimer = "addRiseBubble";
+  // Captions showing now with the room each takes at its largest, so the next
+  // one is put where it overlaps none of them.
+  struct LiveCaption {
+    eng::Node* node;
+    eng::Rect room;
+    std::string name;
+  };
+  std::vector<LiveCaption> liveCaptions;
+  eng::Sprite* startPanel_ = nullptr;
+  // On a key level: the key's sign on the banner's edge, over the key's column,
+  // while the key itself is hidden under the banner.
+  eng::Sprite* keyPointer = nullptr;
+  void showKeyPointer();
+  // How far up or down a caption taking `room` must go to be clear of the live
+  // captions and to stay between the banner and the dead line (0 when it is);
+  // nothing when there is no such place now.
+  std::optional<float> clearShift(eng::Rect room) const;
+  // Captions with no clear place yet, shown in turn as the live ones go.
+  std::vector<std::function<void()>> waitingCaptions;
+  void holdCaption(eng::Node* node, eng::Rect room, std::string name);
+  void dropCaption(const eng::Node* node);
+  // Play has begun: the start display's panel makes way for the board at once.
+  void dismissStartDisplay();
 
   // The shot and the board beside the run's numbers.
   int clearCount = 0;

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The height of the banner's counters above its lower edge (reference units).
 constexpr float kBannerCounterRow = 45;
 
@@ -40,10 +39,115 @@ eng::ActionPtr intoPlace(eng::Vec2 end, eng::ActionPtr then) {
                        eng::spawn(eng::scaleTo(0.5f, 0.1f), eng::moveTo(0.5f, end)), std::move(then));
 }
 
+// The limit counter's lasting size beside its plate: large enough to read at arm's length.
+constexpr float kLimitCounterScale = 1.0f;
+// Room kept between two captions showing at once.
+constexpr float kCaptionGap = 6;
+// A centred caption grows to twice its size before it settles.
+constexpr float kCaptionPeak = 2.0f;
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+eng::Rect around(eng::Vec2 at, eng::Size size) {
+  return {at.x - size.width / 2, at.y - size.height / 2, size.width, size.height};
+}
+
+eng::Rect shifted(eng::Rect r, float dy) {
+  r.origin.y += dy;
+  return r;
+}
+
+// The drawn rectangle of a node in its parent's space, or nothing when it is not
+// seen (hidden, transparent, or shrunk to nothing).
+bool seenRect(const eng::Node* n, eng::Rect& out) {
+  if (!n || !n->isVisible() || n->getOpacity() == 0) return false;
+  out = n->getBoundingBox();
+  return out.size.width > 0.5f && out.size.height > 0.5f;
+}
+
 }  // namespace
 
 eng::Vec2 GameMain::targetDisplayPoint() const {
   return banner->convertToWorldSpace({targetCaption->getPositionX(), kBannerCounterRow * SCALE_FACTOR});
+}
+
+// ---- captions that never collide ------------------------------------------------------
+
+std::optional<float> GameMain::clearShift(eng::Rect room) const {
+  const float top = banner->getBoundingBox().minY();
+  const float bottom = deadLinePoint.y;
+  // Tried in turn: where it was asked for, then ever further above and below.
+  const float step = room.size.height / 2 + kCaptionGap;
+  for (int k = 0; k < 24; ++k) {
+    const float dy = static_cast<float>((k + 1) / 2) * step * (k % 2 ? 1.0f : -1.0f);
+    const eng::Rect r = shifted(room, dy);
+    if (r.maxY() > top || r.minY() < bottom) continue;
+    bool clear = true;
+    for (const LiveCaption& c : liveCaptions) clear = clear && !overlap(r, c.room);
+    if (clear) return dy;
+  }
+  return std::nullopt;
+}
+
+void GameMain::holdCaption(eng::Node* node, eng::Rect room, std::string name) {
+  liveCaptions.push_back({node, room, std::move(name)});
+}
+
+void GameMain::dropCaption(const eng::Node* node) {
+  std::erase_if(liveCaptions, [node](const LiveCaption& c) { return c.node == node; });
+  // Room came free: the captions waiting try again, in the order they came.
+  std::vector<std::function<void()>> waiting;
+  waiting.swap(waitingCaptions);
+  for (auto& show : waiting) show();
+}
+
+void GameMain::dismissStartDisplay() {
+  if (!startPanel_) return;
+  eng::Sprite* panel = startPanel_;
+  startPanel_ = nullptr;
+  panel->stopAllActions();
+  panel->runAction(eng::sequence(eng::spawn(eng::scaleTo(0.15f, 0.0f), eng::fadeOut(0.15f)), eng::removeSelf()));
+}
+
+std::vector<GameMain::ShownLabel> GameMain::shownLabels() const {
+  std::vector<ShownLabel> out;
+  eng::Rect r;
+  for (const LiveCaption& c : liveCaptions)
+    if (seenRect(c.node, r)) out.push_back({c.name, r, true});
+  // The banner's counters are its children: their rectangles are taken into the layer.
+  auto onBanner = [&](const eng::Node* n, const char* name) {
+    if (!seenRect(n, r)) return;
+    const eng::Vec2 a = banner->convertToWorldSpace(r.origin);
+    const eng::Vec2 b = banner->convertToWorldSpace({r.maxX(), r.maxY()});
+    const eng::Vec2 o = convertToNodeSpace(a), e = convertToNodeSpace(b);
+    out.push_back({name, {o.x, o.y, e.x - o.x, e.y - o.y}, false});
+  };
+  onBanner(levelLabel, "level");
+  onBanner(coinLabel, "coins");
+  onBanner(scoreLabel, "score");
+  // The start display's pieces are on their way into place until it has gone.
+  if (!startPanel_) {
+    if (targetNumber && targetNumber->getNumberOfRunningActions() == 0 && seenRect(targetNumber, r))
+      out.push_back({"target", r, false});
+    if (limitLabel && limitLabel->getNumberOfRunningActions() == 0 && seenRect(limitLabel, r))
+      out.push_back({"limit", r, false});
+  }
+  if (seenRect(keyCaption, r)) out.push_back({"key caption", r, false});
+  return out;
+}
+
+std::vector<eng::Rect> GameMain::visibleCells() const {
+  std::vector<eng::Rect> out;
+  const float top = banner->getBoundingBox().minY();
+  const float side = 2.0f * BUBBLE_RADIUS;
+  for (RowCol rc : board.bubbles) {
+    const eng::Vec2 at = positionOfCell(rc);
+    if (at.y + BUBBLE_RADIUS <= top && at.y - BUBBLE_RADIUS >= deadLinePoint.y - side)
+      out.push_back(around(at, {side, side}));
+  }
+  return out;
 }
 
 void GameMain::initTxt() {
@@ -78,13 +182,21 @@ void GameMain::showTarget() {
   }
   if (!scoreGoal && !limited) return;
 
-  if (eng::Sprite* panel = eng::Sprite::create(COMMON_TIPS_PANEL)) {
+  if (startPanel_) startPanel_->removeFromParent();
+  startPanel_ = eng::Sprite::create(COMMON_TIPS_PANEL);
+  if (eng::Sprite* panel = startPanel_) {
     panel->setPosition(designPoint(320, 510));
     panel->setScale(0, 1);
     addChild(panel, 10);
+    // It leaves as it came, shrinking on both axes and fading, so no thin bar of
+    // it is ever left standing on the board.
     panel->runAction(eng::sequence(eng::delay(0.25f), eng::scaleTo(0.25f, 1.2f, 0.8f), eng::scaleTo(0.25f, 0.8f, 1.2f),
                                    eng::scaleTo(0.25f, 1.0f, 1.0f), eng::delay(1.5f), eng::scaleTo(0.25f, 1.2f, 0.8f),
-                                   eng::scaleTo(0.25f, 0.0f, 1.0f), eng::removeSelf()));
+                                   eng::spawn(eng::scaleTo(0.25f, 0.0f, 0.0f), eng::fadeOut(0.25f)),
+                                   eng::callFunc([this, panel] {
+                                     if (startPanel_ == panel) startPanel_ = nullptr;
+                                   }),
+                                   eng::removeSelf()));
   }
 
   if (scoreGoal) {
@@ -142,18 +254,32 @@ void GameMain::showTarget() {
     limitLabel->setPosition(counterX, rowY);
     limitLabel->setScale(1.08f * s);
     limitLabel->setOpacity(0);
-    limitLabel->runAction(intoPlace(end, eng::scaleTo(0.5f, 0.7f * s)));
+    limitLabel->runAction(intoPlace(end, eng::scaleTo(0.5f, kLimitCounterScale * s)));
   }
 }
 
 void GameMain::showTxt(const std::string& image, bool stay) {
   eng::Sprite* caption = eng::Sprite::create(image);
   if (!caption) return;
-  caption->setPosition(static_cast<float>(winSize_Width) / 2, static_cast<float>(winSize_Height) / 2);
+  // The middle of the screen, unless captions still showing hold it: then the
+  // nearest clear place above or below.
+  const eng::Size size = caption->getContentSize();
+  const eng::Vec2 middle{static_cast<float>(winSize_Width) / 2, static_cast<float>(winSize_Height) / 2};
+  const eng::Rect room = around(middle, {size.width * kCaptionPeak + kCaptionGap, size.height * kCaptionPeak + kCaptionGap});
+  const std::optional<float> place = clearShift(room);
+  if (!place) {
+    // Its turn comes when a caption showing has gone.
+    waitingCaptions.push_back([this, image, stay] { showTxt(image, stay); });
+    return;
+  }
+  const float dy = *place;
+  caption->setPosition(middle.x, middle.y + dy);
   caption->setScale(0);
   addChild(caption, 14);
-  caption->runAction(eng::sequence(eng::scaleTo(0.25f, 2.0f), eng::scaleTo(0.25f, stay ? 1.5f : 1.0f),
-                                   eng::delay(stay ? 1.0f : 0.0f), eng::fadeOut(1.0f), eng::removeSelf()));
+  holdCaption(caption, shifted(room, dy), image);
+  caption->runAction(eng::sequence(eng::scaleTo(0.25f, kCaptionPeak), eng::scaleTo(0.25f, stay ? 1.5f : 1.0f),
+                                   eng::delay(stay ? 1.0f : 0.0f), eng::fadeOut(1.0f),
+                                   eng::callFunc([this, caption] { dropCaption(caption); }), eng::removeSelf()));
 }
 
 void GameMain::showExtra() {

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Bubbles cut loose by one shot that make a fall worth a jolt.
+constexpr size_t kBigFall = 10;
+
 int drawLaserDirection() { return Helper::getRandomNumber(0, 6); }
 
 }  // namespace
@@ -120,6 +123,8 @@ std::vector<RowCol> GameMain::getFallList() { return BoardRules::getFallList(boa
 
 void GameMain::fallBubbles(const std::vector<RowCol>& list, bool scored) {
   fallTotal = static_cast<float>(list.size());
+  // A big fall is felt: the board's weight gives way with a jolt.
+  if (scored && list.size() >= kBigFall) shakeScreen(5 * SCALE_FACTOR);
   for (RowCol rc : list) {
     Bubble* b = bubbleAt(rc);
     if (!b) continue;

@@ -31,6 +31,11 @@ void GameMain::restart() {
   dialogsHolding = 0;
   cleanAll();
   stopAllActions();
+  // A shake cut short by the restart leaves the scene where it belongs.
+  setPosition(0, 0);
+  liveCaptions.clear();
+  waitingCaptions.clear();
+  if (keyPointer) keyPointer->setVisible(false);
   unscheduleAllTimers();
   unscheduleUpdate();
   // A retry from the pause dialog finds the scene paused.
@@ -89,17 +94,24 @@ void GameMain::readyGoAnim(float d) {
   const eng::Vec2 home{w / 2, 810 * SCALE_FACTOR + static_cast<float>(OFFSET_Y)};
   const eng::Vec2 up{w / 2, static_cast<float>(winSize_Height / 5 * 3)};
   const eng::Vec2 centre{w / 2, static_cast<float>(winSize_Height / 2)};
-  auto fly = [&](eng::Sprite* text, float wait, std::function<void()> then) {
+  auto fly = [&](eng::Sprite* text, const std::string& name, float wait, std::function<void()> then) {
+    // From the start it holds the strip it flies down, as wide as it grows, so
+    // no caption is put in its way meanwhile.
+    const eng::Size size = text->getContentSize();
+    holdCaption(text, {up.x - size.width, centre.y, size.width * 2, home.y - centre.y}, name);
     text->runAction(eng::sequence(
         eng::delay(wait), eng::spawn(eng::scaleTo(0.5f, 2.0f), eng::moveTo(0.5f, up)),
-        eng::spawn(eng::scaleTo(0.5f, 0.0f), eng::moveTo(0.5f, centre)),
-        eng::callFunc([text, home, then] {
+        // It fades while it shrinks, so it is gone when the next one comes.
+        eng::spawn(eng::scaleTo(0.5f, 0.0f), eng::moveTo(0.5f, centre), eng::fadeOut(0.25f)),
+        eng::callFunc([this, text, home, then] {
+          dropCaption(text);
           text->setPosition(home);
+          text->setOpacity(255);
           if (then) then();
         })));
   };
-  fly(readyText, d, nullptr);
-  fly(goText, d + ScoreRules::kGoAfterReady, [this] { timeStart(); });
+  fly(readyText, TXT_READY, d, nullptr);
+  fly(goText, TXT_GO, d + ScoreRules::kGoAfterReady, [this] { timeStart(); });
 }
 
 void GameMain::timeStart() {

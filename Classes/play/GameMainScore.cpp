@@ -1,6 +1,7 @@
 // Points, the count-up, combos, praise, rewards, the wins, the limit bonus,
 // progress, stars and unlocks. The arithmetic is ScoreRules'; this file turns
 // its answers into timers, labels, captions, sounds and flying rewards.
+#include <algorithm>
 #include "data/DataManager.h"
 #include "engine/nodes/CharMapLabel.h"
 #include "engine/nodes/ParticleSystem.h"
@@ -97,26 +98,60 @@ void GameMain::checkCountForOnce(int n) {
 void GameMain::showCombo(int count, int number) {
   const float s = SCALE_FACTOR;
   eng::Vec2 at = landingPoint;
-  auto play = [&](eng::Node* n, float first, float second) {
-    n->setScale(0);
-    addChild(n, 14);
-    n->runAction(eng::sequence(eng::scaleTo(0.25f, first), eng::scaleTo(0.25f, second),
-                               eng::spawn(eng::fadeOut(1.0f), eng::moveBy(1.0f, {0, 20 * s})), eng::removeSelf()));
-  };
+  std::vector<std::pair<eng::Node*, std::pair<float, float>>> pieces;
   if (eng::Sprite* image = eng::Sprite::create(TXT_COMBO)) {
     at.y -= image->getContentSize().height * 1.2f * s / 2;
     image->setAnchorPoint({1.0f, 0.5f});
-    image->setPosition(at);
-    play(image, 1.5f * s, 1.2f * s);
+    pieces.push_back({image, {1.5f * s, 1.2f * s}});
   }
   auto* digits = eng::CharMapLabel::create("/" + std::to_string(count), COMBO_FNT.file, COMBO_FNT.cellWidth, COMBO_FNT.cellHeight, COMBO_FNT.first);
   digits->setAnchorPoint({0.0f, 0.5f});
-  digits->setPosition(at);
-  play(digits, 0.69f * s, 0.552f * s);
+  pieces.push_back({digits, {0.69f * s, 0.552f * s}});
   auto* points = scoreDigits(std::to_string(number));
   points->setAnchorPoint({0.5f, 1.7f});
-  points->setPosition(at);
-  play(points, 0.414f * s, 0.322f * s);
+  pieces.push_back({points, {0.414f * s, 0.322f * s}});
+
+  // The three together at their largest, and the rise they make while fading:
+  // moved up or down as a whole when a caption showing or the banner holds that room.
+  eng::Rect room;
+  bool first = true;
+  for (auto& [node, sizes] : pieces) {
+    node->setPosition(at);
+    node->setScale(sizes.first);
+    const eng::Rect r = node->getBoundingBox();
+    if (first) {
+      room = r;
+      first = false;
+      continue;
+    }
+    const float x0 = std::min(room.minX(), r.minX()), y0 = std::min(room.minY(), r.minY());
+    const float x1 = std::max(room.maxX(), r.maxX()), y1 = std::max(room.maxY(), r.maxY());
+    room = {x0, y0, x1 - x0, y1 - y0};
+  }
+  room.size.height += 20 * s;
+  const std::optional<float> place = clearShift(room);
+  if (!place) {
+    // Shown once a caption showing has gone, at the same landing point (the
+    // pieces made here, never added, go at the end of the frame).
+    const eng::Vec2 landed = landingPoint;
+    waitingCaptions.push_back([this, count, number, landed] {
+      landingPoint = landed;
+      showCombo(count, number);
+    });
+    return;
+  }
+  const float dy = *place;
+  eng::Node* lead = pieces.front().first;
+  holdCaption(lead, {room.origin.x, room.origin.y + dy, room.size.width, room.size.height}, TXT_COMBO);
+  for (auto& [node, sizes] : pieces) {
+    node->setPosition(at.x, at.y + dy);
+    node->setScale(0);
+    addChild(node, 14);
+    eng::ActionPtr last = node == lead ? eng::callFunc([this, lead] { dropCaption(lead); }) : eng::delay(0);
+    node->runAction(eng::sequence(eng::scaleTo(0.25f, sizes.first), eng::scaleTo(0.25f, sizes.second),
+                                  eng::spawn(eng::fadeOut(1.0f), eng::moveBy(1.0f, {0, 20 * s})), std::move(last),
+                                  eng::removeSelf()));
+  }
 }
 
 void GameMain::checkLevel() {

@@ -8,6 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
 #include "shell/Globals.h"
+#include "shell/WordsContainer.h"
 
 namespace {
 constexpr const char* kRiseTimer = "riseUpBubbles";
@@ -78,6 +79,7 @@ void GameMain::riseUpBubbles() {
   if (!t.finished) return;
   unschedule(kRiseTimer);
   if (t.readyToDrop) {
+    dismissStartDisplay();
     pauseMenu->setEnabled(true);
     schedule(kIdleShockTimer, 3.0f, [this](float) { randShock(); });
     schedule(kDeadLineTimer, 1.0f / 60.0f, [this](float) { checkDeadLine(); });
@@ -143,5 +145,28 @@ bool GameMain::isReachDeadLine() {
 }
 
 void GameMain::checkDeadLine() {
+  showKeyPointer();
   if (isReachDeadLine() && touchedSign != SignVariant::Death) hitTheDead();
+}
+
+void GameMain::showKeyPointer() {
+  const RowCol key{static_cast<int>(keyRow), static_cast<int>(keyCol)};
+  const BoardCell* cell = board.at(key);
+  const bool keyLevel = run.targetNeed <= 0 && cell && isKey(cell->kind, cell->color);
+  const float edge = banner->getBoundingBox().minY();
+  const eng::Vec2 at = positionOfCell(key);
+  // Shown while the key is more than half hidden under the banner.
+  const bool hidden = keyLevel && at.y > edge;
+  if (!hidden) {
+    if (keyPointer) keyPointer->setVisible(false);
+    return;
+  }
+  if (!keyPointer) {
+    keyPointer = eng::Sprite::create(GAMEMAIN_KEY);
+    if (!keyPointer) return;
+    addChild(keyPointer, 9);
+    keyPointer->runAction(eng::repeatForever(eng::sequence(eng::scaleTo(0.4f, 1.15f), eng::scaleTo(0.4f, 0.9f))));
+  }
+  keyPointer->setVisible(true);
+  keyPointer->setPosition(at.x, edge - 8);
 }

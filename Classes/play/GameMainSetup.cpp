@@ -55,6 +55,7 @@ void GameMain::resetData() {
   deadLine->setOpacity(255);
   for (eng::Sprite* text : {readyText, goText}) {
     text->setScale(0);
+    text->setOpacity(255);
     text->setPosition(w / 2, 810 * SCALE_FACTOR + static_cast<float>(OFFSET_Y));
   }
 

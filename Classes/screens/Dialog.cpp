@@ -1,5 +1,7 @@
 #include "screens/Dialog.h"
 
+#include "engine/core/Director.h"
+
 #include <memory>
 
 #include "engine/actions/Action.h"
@@ -30,7 +32,23 @@ void collectDialogs(const eng::Node& n, std::vector<const Dialog*>& out) {
 }
 }  // namespace
 
-Dialog::Dialog(Style style) : eng::LayerColor(style.veil), style_(style) {}
+Dialog::Dialog(Style style) : eng::LayerColor(style.veil), style_(style) {
+  // The bars a wide or tall screen shows beyond the design area are dimmed too.
+  const eng::Rect frame = eng::Director::instance().frameInDesign();
+  const eng::Size design = getContentSize();
+  const eng::Rect bars[] = {
+      {frame.minX(), frame.minY(), -frame.minX(), frame.size.height},
+      {design.width, frame.minY(), frame.maxX() - design.width, frame.size.height},
+      {0, frame.minY(), design.width, -frame.minY()},
+      {0, design.height, design.width, frame.maxY() - design.height},
+  };
+  for (const eng::Rect& bar : bars) {
+    if (bar.size.width < 0.5f || bar.size.height < 0.5f) continue;
+    auto* edge = eng::LayerColor::create(style.veil, bar.size.width, bar.size.height);
+    edge->setPosition(bar.origin);
+    addChild(edge, -1);
+  }
+}
 
 void Dialog::open(eng::Node* parent, int z, DialogHost* beneath) {
   if (!parent) {

@@ -33,6 +33,11 @@ class Director {
   // Output pixels per design unit, and where the design area sits in the frame.
   float viewScale() const { return scale_; }
   Rect viewport() const { return viewport_; }
+  // The whole frame in design units: the design area and the bars beside or above
+  // and below it, which show whatever is drawn there.
+  Rect frameInDesign() const {
+    return {-viewport_.origin.x / scale_, -viewport_.origin.y / scale_, frame_.width / scale_, frame_.height / scale_};
+  }
   // A point in frame pixels (origin top-left) to design units (origin bottom-left).
   Vec2 frameToDesign(Vec2 pixel) const;
   // Design units to output pixels (origin top-left).

@@ -827,6 +827,12 @@ static void selectFont(cairo_t* cr, bool bold, bool italic = false, const char* 
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
 }
 
+const char* familyForLanguage(int language) {
+  if (language == 3) return "Loma";
+  if (language == 2 || language == 4) return "DejaVu Sans";
+  return "Noto Sans CJK SC";
+}
+
 void fancyText(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth,
                const TextStyle& st) {
   cairo_save(cr);

@@ -139,6 +139,9 @@ struct TextStyle {
   bool italic = false;
   const char* family = "DejaVu Sans";  // a fontconfig family covering the text's script
 };
+// The face of a language's words (`curLanguage` numbering): the CJK face for
+// Chinese, a Thai face for Thai, the Latin face otherwise.
+const char* familyForLanguage(int language);
 // Draws text centred at (cx, cy), shrunk to fit maxWidth; gradient fill, dark
 // outline, a soft drop shadow and a glossy top.
 void fancyText(cairo_t* cr, const std::string& text, double cx, double cy, double maxWidth,

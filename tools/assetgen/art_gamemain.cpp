@@ -253,6 +253,104 @@ void aim(Out& out) {
   out.png("GameMain/GameMain_Aim_Edge.png", e);
 }
 
+// The limit's plate on the launcher's foot: the limit's sign on the left and a dark
+// window on the right, under the spot the game puts the counter on (14 to the right
+// of the plate's centre and 2 below it, in reference units), so the white count
+// reads on any ground.
+void limitPlate(Out& out, const char* file, bool shots) {
+  constexpr int kW = 96, kH = 36;
+  Canvas c(kW, kH);
+  cairo_t* cr = c.cr();
+  roundRect(cr, 1.5, 2.5, kW - 3, kH - 4, (kH - 4) / 2.0);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, kH - 2);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.2, 0.5, 0.85);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.22, 0.5);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 2.5);
+  setColor(cr, rgb255(255, 236, 170));
+  cairo_stroke(cr);
+  // The window, centred 10.5 right of and 1.5 below the plate's centre.
+  roundRect(cr, 33, 7, 59, 25, 12.5);
+  cairo_set_source_rgba(cr, 0, 0.06, 0.18, 0.9);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1.2);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  if (shots) {
+    cairo_translate(cr, 3, 3);
+    drawBubbleHeap(cr, 30);
+  } else {
+    drawClock(cr, 18, kH / 2.0, 13.5);
+  }
+  cairo_restore(cr);
+  out.png(file, c);
+}
+
+// Blast pieces, grown and faded by the game: a flash, a shock ring and a spark.
+void blastPieces(Out& out) {
+  {
+    Canvas c(128, 128);
+    cairo_t* cr = c.cr();
+    glow(cr, 64, 64, 64, rgb255(255, 150, 40), 0.9);
+    glow(cr, 64, 64, 34, rgb255(255, 250, 220), 1.0);
+    out.png("GameMain/GameMain_Flash.png", c);
+  }
+  {
+    Canvas c(128, 128);
+    cairo_t* cr = c.cr();
+    cairo_pattern_t* p = cairo_pattern_create_radial(64, 64, 40, 64, 64, 63);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.8, 0.4, 0);
+    cairo_pattern_add_color_stop_rgba(p, 0.55, 1, 0.95, 0.8, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.75, 1, 0.6, 0.2, 0.6);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.4, 0.1, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    out.png("GameMain/GameMain_Blast_Ring.png", c);
+  }
+  {
+    Canvas c(24, 24);
+    cairo_t* cr = c.cr();
+    glow(cr, 12, 12, 12, rgb255(255, 170, 60), 1.0);
+    starPath(cr, 12, 12, 9, 3, 4);
+    setColor(cr, rgb255(255, 250, 220));
+    cairo_fill(cr);
+    out.png("GameMain/GameMain_Spark.png", c);
+  }
+}
+
+// The plate that holds the pause button, hanging from the banner's right end, so
+// the button sits on the banner's frame instead of on the board.
+void bannerTab(Out& out) {
+  constexpr int kW = 84, kH = 86;
+  Canvas c(kW, kH);
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, kW, 0);
+  cairo_line_to(cr, kW, kH - 30);
+  cairo_curve_to(cr, kW, kH - 4, kW - 18, kH - 2, kW / 2.0, kH - 2);
+  cairo_curve_to(cr, 18, kH - 2, 6, kH - 14, 6, kH - 36);
+  cairo_curve_to(cr, 6, 14, 0, 8, 0, 0);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kH);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.1, 0.45, 0.75);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.06, 0.3, 0.6);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 4);
+  setColor(cr, pal::panelEdge);
+  cairo_stroke(cr);
+  // The banner's own lower rim runs on over the tab's top; cover the seam.
+  cairo_rectangle(cr, 0, 0, kW, 3);
+  cairo_set_source_rgb(cr, 0.1, 0.45, 0.75);
+  cairo_fill(cr);
+  out.png("GameMain/GameMain_Banner_Tab.png", c);
+}
+
 void items(Out& out) {
   {
     Canvas c(72, 72);
@@ -282,20 +380,12 @@ void items(Out& out) {
     out.png("GameMain/GameMain_Count.png", c);
   }
   {
-    Canvas c(64, 64);
-    roundButton(c.cr(), 64, 64, pal::buttonBlue, Icon::Pause);
+    Canvas c(58, 58);
+    roundButton(c.cr(), 58, 58, pal::buttonBlue, Icon::Pause);
     out.png("GameMain/Btn_Pause.png", c);
   }
-  {
-    Canvas c(44, 44);
-    drawClock(c.cr(), 22, 22, 20);
-    out.png("GameMain/GameMain_Limit_Time.png", c);
-  }
-  {
-    Canvas c(44, 44);
-    drawBubbleHeap(c.cr(), 44);
-    out.png("GameMain/GameMain_Limit_Bubble.png", c);
-  }
+  limitPlate(out, "GameMain/GameMain_Limit_Time.png", false);
+  limitPlate(out, "GameMain/GameMain_Limit_Bubble.png", true);
   {
     Canvas c(32, 32);
     drawCoin(c.cr(), 16, 16, 15);
@@ -462,13 +552,6 @@ struct Caption {
   RGB top, bottom, outline;
 };
 
-// The face of a language's words: the CJK face for Chinese, a Thai face for Thai.
-const char* familyFor(int language) {
-  if (language == 3) return "Loma";
-  if (language == 2 || language == 4) return "DejaVu Sans";
-  return "Noto Sans CJK SC";
-}
-
 void captions(Out& out) {
   const RGB goldT = {1, 0.97, 0.55}, goldB = {1, 0.55, 0.05}, brown = {0.4, 0.14, 0.02};
   const RGB blueT = {0.85, 1, 1}, blueB = {0.2, 0.7, 1}, navy = {0.02, 0.15, 0.4};
@@ -514,7 +597,7 @@ void captions(Out& out) {
       st.bottom = cap.bottom;
       st.outline = cap.outline;
       st.outlineWidth = std::max(2.5, cap.h * 0.07);
-      st.family = familyFor(language);
+      st.family = familyForLanguage(language);
       fancyText(c.cr(), words, cap.w / 2.0, cap.h / 2.0, cap.w - 4, st);
       out.png(folder + "/" + cap.file, c);
     }
@@ -530,6 +613,8 @@ int generateGameMain(const assetgen::Context& ctx) {
   launcher(out);
   aim(out);
   items(out);
+  blastPieces(out);
+  bannerTab(out);
   skull(out);
   laserBeam(out);
   tutorialPieces(out);

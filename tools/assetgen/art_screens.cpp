@@ -4,6 +4,8 @@
 #include <string>
 
 #include "art_scenery.h"
+#include "data/Texts.h"
+#include "shell/AssetNames.h"
 
 using namespace art;
 
@@ -18,7 +20,7 @@ void round(Out& out, const std::string& file, int size, RGB base, Icon icon) {
 }
 
 void pill(Out& out, const std::string& file, int w, int h, RGB base, Icon icon, double iconX = 0.5,
-          const char* label = nullptr) {
+          const char* label = nullptr, const char* family = "DejaVu Sans") {
   Canvas c(w, h);
   pillButton(c.cr(), 0, 0, w, h, base);
   double ix = label ? h * 0.62 : w * iconX;
@@ -30,6 +32,7 @@ void pill(Out& out, const std::string& file, int w, int h, RGB base, Icon icon, 
     st.bottom = {1, 0.95, 0.8};
     st.outline = darker(base, 0.6);
     st.outlineWidth = 3;
+    st.family = family;
     fancyText(c.cr(), label, (w + h) / 2.0 - 4, h / 2.0 - 1, w - h * 1.3, st);
   }
   out.png(file, c);
@@ -48,9 +51,15 @@ void buttons(Out& out) {
   round(out, "Btn_Next.png", 88, pal::buttonGreen, Icon::Next);
   round(out, "Btn_Close.png", 60, pal::buttonRed, Icon::Close);
   round(out, "Btn_Play.png", 150, pal::buttonGreen, Icon::Play);
-  pill(out, "Btn_Go.png", 150, 64, pal::buttonGreen, Icon::Go, 0.5, "GO");
-  pill(out, "Btn_MoreHelp.png", 150, 64, pal::buttonBlue, Icon::Help, 0.5, "Help");
-  pill(out, "Level_Info/LevelInfo_Btn_Play.png", 200, 72, pal::buttonGreen, Icon::Play, 0.5, "Play");
+  // The buttons with a word are drawn in every language, each in its folder.
+  for (int language = 1; language <= 4; ++language) {
+    const std::string folder = std::string(assets::languageFolder(language)) + "/";
+    const char* family = familyForLanguage(language);
+    pill(out, folder + BTN_GO, 150, 64, pal::buttonGreen, Icon::Go, 0.5, textFor("cap.btn_go", language), family);
+    pill(out, folder + BTN_MOREHELP, 150, 64, pal::buttonBlue, Icon::Help, 0.5, textFor("cap.btn_help", language), family);
+    pill(out, folder + LEVELINFO_BTN_PLAY, 200, 72, pal::buttonGreen, Icon::Play, 0.5, textFor("cap.btn_play", language),
+         family);
+  }
   pill(out, "Level_Info/LevelInfo_Btn_Back.png", 150, 64, pal::buttonRed, Icon::Back);
 }
 

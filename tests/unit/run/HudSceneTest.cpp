@@ -83,7 +83,8 @@ TEST_F(HudScene, StartDisplayShowsTargetAndLimitAndSettlesThemOnTheBanner) {
     if (limit) {
       EXPECT_NEAR(in(g).limitLabel()->getPositionX(), in(g).limitPoint().x + 14 * s, 0.01f);
       EXPECT_NEAR(in(g).limitLabel()->getPositionY(), in(g).limitPoint().y - 2 * s, 0.01f);
-      EXPECT_NEAR(in(g).limitLabel()->getScaleX(), 0.7f * s, 1e-4f);
+      // Settled large enough to read at arm's length on its plate.
+      EXPECT_NEAR(in(g).limitLabel()->getScaleX(), 1.0f * s, 1e-4f);
     }
   }
 }

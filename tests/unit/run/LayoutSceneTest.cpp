@@ -1,0 +1,148 @@
+// The play scene's labels on every screen shape the fit allows: a fixed level and
+// fixed shots are played through their captions (start display, "Ready"/"Go",
+// praise, target done, combos), and at every step no two shown labels may
+// overlap, no counter may lie over a board cell the player can see, and the
+// start display's panel must be gone once a shot can be fired.
+#include <sstream>
+
+#include "../play/PlayFixture.h"
+#include "engine/core/Director.h"
+#include "shell/ScreenFit.h"
+
+namespace {
+
+struct Shape {
+  int width, height;
+};
+constexpr Shape kShapes[] = {{540, 960}, {768, 1024}, {1080, 1920}, {480, 800}, {1280, 720}};
+
+bool overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+std::string describe(const eng::Rect& r) {
+  std::ostringstream o;
+  o << "(" << r.minX() << ", " << r.minY() << ") to (" << r.maxX() << ", " << r.maxY() << ")";
+  return o.str();
+}
+
+class LayoutScene : public PlayScene {
+ protected:
+  // The screen of a phone of this size, fitted as at start-up.
+  void fitScreen(Shape shape) {
+    auto& d = eng::Director::instance();
+    d.setFrameSize(static_cast<float>(shape.width), static_cast<float>(shape.height));
+    const eng::Size design = designResolutionFor(static_cast<float>(shape.width), static_cast<float>(shape.height));
+    d.setDesignResolution(design.width, design.height);
+    WordsContainer::wordsContainer();
+    winSize_Width = static_cast<int>(design.width);
+    winSize_Height = static_cast<int>(design.height);
+  }
+
+  // Steps the scene for a while, checking the labels at every step.
+  void watch(GameMain* g, int frames) {
+    for (int i = 0; i < frames && faults_ < kMaxFaults; ++i) {
+      steps(1);
+      check(g);
+    }
+  }
+
+  void check(GameMain* g) {
+    ++frame_;
+    const std::vector<GameMain::ShownLabel> labels = g->shownLabels();
+    for (size_t a = 0; a < labels.size(); ++a) {
+      for (size_t b = a + 1; b < labels.size(); ++b) {
+        if (!overlap(labels[a].rect, labels[b].rect)) continue;
+        fault("\"" + labels[a].name + "\" " + describe(labels[a].rect) + " overlaps \"" + labels[b].name + "\" " +
+              describe(labels[b].rect));
+      }
+    }
+    const std::vector<eng::Rect> cells = g->visibleCells();
+    for (const GameMain::ShownLabel& l : labels) {
+      if (l.overBoard) continue;
+      for (const eng::Rect& c : cells) {
+        if (!overlap(l.rect, c)) continue;
+        fault("\"" + l.name + "\" " + describe(l.rect) + " covers the cell at " + describe(c));
+        break;
+      }
+    }
+    const bool playable = g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble();
+    if (playable && g->startPanel()) fault("the start display's panel is still up while a shot can be fired");
+  }
+
+  void fault(const std::string& what) {
+    ADD_FAILURE() << "frame " << frame_ << ": " << what;
+    ++faults_;
+  }
+
+  // Fires the launcher's bubble, made plain of this colour, straight up.
+  void shootUp(GameMain* g, int color) {
+    untilReadyWatching(g);
+    load(g, BubbleKind::Plain, color);
+    tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+  }
+
+  void untilReadyWatching(GameMain* g) {
+    for (int i = 0; i < 900 && !(g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble());
+         ++i)
+      watch(g, 1);
+    watch(g, 10);
+  }
+
+  static constexpr int kMaxFaults = 8;
+  int frame_ = 0;
+  int faults_ = 0;
+};
+
+// A blue ceiling row with a blue column down the middle, everything else hanging
+// from it: one blue shot up the middle clears the blue and drops the rest, which
+// brings the loudest praise and, on a low score target, the target done with it.
+const std::vector<std::string> kDropAll = {
+    "0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2",
+    "0|1,0|4,0|1,0|4,0|2,0|4,0|1,0|4,0|1",
+    "0|4,0|1,0|4,0|1,0|2,0|1,0|4,0|1,0|4",
+    "0|1,0|4,0|1,0|4,0|2,0|4,0|1,0|4,0|1",
+};
+
+// A key level: a red pair hanging from a green trio in the middle of a yellow
+// ceiling row. Two shots straight up, red then green, score twice in a row near
+// the top: a combo right under the banner.
+const std::vector<std::string> kComboUnderTheBanner = {
+    "0|7,0|7,0|7,0|4,0|4,0|4,0|7,0|7,8|4",
+    "0|0,0|0,0|0,0|0,0|1,0|0,0|0,0|0,0|0",
+    "0|0,0|0,0|0,0|0,0|1,0|0,0|0,0|0,0|0",
+};
+
+TEST_F(LayoutScene, PraiseAndTargetDoneNeverOverlapOnAnyScreen) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    frame_ = faults_ = 0;
+    fitScreen(shape);
+    eng::Random::seed(1);
+    // A 500-point target within 30 shots: the start display shows both rows.
+    writeLevel(42, "30,2,500,4,1000", kDropAll);
+    GameMain* g = play(42);
+    check(g);
+    shootUp(g, BubbleColor::Blue);
+    watch(g, 240);
+    EXPECT_EQ(g->runModel().gameState, GameState::Won);
+  }
+}
+
+TEST_F(LayoutScene, CombosKeepClearOfTheBannerAndTheCaptionsOnAnyScreen) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    frame_ = faults_ = 0;
+    fitScreen(shape);
+    eng::Random::seed(1);
+    writeLevel(43, "0,0,0,3,1000", kComboUnderTheBanner);
+    GameMain* g = play(43);
+    check(g);
+    shootUp(g, BubbleColor::Red);
+    shootUp(g, BubbleColor::Green);
+    watch(g, 120);
+    EXPECT_GE(g->runModel().comboCount, 2);
+  }
+}
+
+}  // namespace
