@@ -277,9 +277,20 @@ bool hasGraphicsChip() {
   return false;
 }
 
-std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync) {
+namespace {
+bool wantsSdlRenderer() {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if ((asked && *asked) || hasGraphicsChip()) return createSdlWindowRenderer(window, vsync);
+  return (asked && *asked) || hasGraphicsChip();
+}
+}  // namespace
+
+uint32_t windowFlagsForRenderer() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return !(asked && *asked) && hasGraphicsChip() ? SDL_WINDOW_OPENGL : 0;
+}
+
+std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync) {
+  if (wantsSdlRenderer()) return createSdlWindowRenderer(window, vsync);
   // The plain window surface: shared memory with the X server, no OpenGL behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!SDL_GetWindowSurface(window)) {

@@ -1,5 +1,6 @@
 #pragma once
 // The SDL_Renderer back end, for hosts (not for game code).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ std::unique_ptr<Renderer> createSdlWindowRenderer(SDL_Window* window, bool vsync
 std::unique_ptr<Renderer> createSoftwareRenderer(int width, int height);
 // Whether the machine has a graphics chip of its own to draw with.
 bool hasGraphicsChip();
+// SDL window flags the window wants from the start for createWindowRenderer's choice:
+// SDL would otherwise remake (and map again) a window for OpenGL.
+uint32_t windowFlagsForRenderer();
 // Which SDL render driver is in use ("opengl", "software", ...).
 std::string rendererName(const Renderer& r);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/video/SdlRenderer.h"
 
 namespace {
 constexpr const char* kTitle = "Coralune";
@@ -48,7 +49,8 @@ GameWindow::GameWindow(const Request& r) {
       height = fitted.height;
     }
   }
-  window_ = SDL_CreateWindow(kTitle, x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(kTitle, x, y, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | eng::windowFlagsForRenderer());
   if (!window_) {
     std::fprintf(stderr, "coralune: cannot open a window: %s\n", SDL_GetError());
     return;
