@@ -10,6 +10,7 @@
 #include "play/GameMain.h"
 #include "screens/GameLoading.h"
 #include "screens/LevelSelect.h"
+#include "screens/Pets.h"
 #include "shell/Globals.h"
 
 namespace {
@@ -77,6 +78,7 @@ eng::Scene* makeScene(Screen screen) {
     case Screen::Title: return HelloWorld::scene();
     case Screen::LevelMap: return LevelSelect::scene();
     case Screen::Play: return GameMain::scene();
+    case Screen::Pets: return Pets::scene();
   }
   return nullptr;
 }

@@ -18,6 +18,7 @@ enum class Screen {
   Title,     // HelloWorld
   LevelMap,  // LevelSelect
   Play,      // GameMain
+  Pets,      // the aquarium, reached from the level map
 };
 
 namespace nav {
