@@ -577,17 +577,9 @@ void LevelSelect::act(int tag) {
     case kTagShop:
       Shop::create(this, this);
       break;
-    case kTagPets: {
-      // The pets screen is not part of the game yet. What it does when the player
-      // leaves it, a fresh map in the same scene with the pets tutorial done,
-      // happens at once, so the hop the pointer held back takes place now.
-      eng::Node* parent = getParent();
-      if (!parent) break;
-      getDataManager()->setCourse(false);
-      parent->addChild(LevelSelect::create());
-      removeFromParent();
+    case kTagPets:
+      nav::go(Screen::Pets);
       break;
-    }
     default:
       break;
   }

@@ -7,6 +7,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
+#include "screens/GameHelp.h"
 #include "screens/Shop.h"
 #include "shell/AssetNames.h"
 #include "shell/Globals.h"
@@ -24,6 +25,7 @@ constexpr int kEventPaused = 10;
 constexpr int kZPause = 16;
 constexpr int kZMenu = 16;
 constexpr int kZHeart = 18;
+constexpr int kZHelp = 20;
 
 eng::Vec2 at(eng::Vec2 reference) { return Helper::getPos(reference.x, reference.y); }
 
@@ -129,14 +131,8 @@ void Pause::menuBurst(eng::MenuItem* b) {
       scheduleOnce("slideOut", kButtonDelay, [this](float) { slideOut([this] { Shop::create(this, this); }); });
       return;
     case kTagHelp:
-      // The help screen is not part of the game yet. What it does when it closes,
-      // sliding this dialog back in, happens as soon as the dialog has slid out.
-      scheduleOnce("slideOut", kButtonDelay, [this](float) {
-        slideOut([this] {
-          eng::log("==== help from the pause dialog");
-          slideIn();
-        });
-      });
+      // The help over the slid-out dialog; it slides the dialog back in when it goes.
+      scheduleOnce("slideOut", kButtonDelay, [this](float) { slideOut([this] { GameHelp::open(this, kZHelp, this); }); });
       return;
     default:
       goToGame();

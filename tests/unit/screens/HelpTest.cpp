@@ -1,9 +1,11 @@
 // The help screen's lists: how they scroll, settle and flick, the tabs, and the
 // pictures of the entries.
 #include "../play/PlayFixture.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "screens/GameHelp.h"
 #include "screens/InfoPanel.h"
+#include "screens/Pause.h"
 
 namespace {
 
@@ -105,6 +107,37 @@ TEST_F(HelpScreen, TheBackKeyLeavesAfterThePressAndOnlyOnce) {
   EXPECT_EQ(GameHelp::sharedGameHelp(), nullptr);
   steps(30);
   EXPECT_EQ(left_, 1);
+}
+
+TEST_F(HelpScreen, FromThePauseDialogLeavingBringsThePauseDialogBackWithTheRunStillHeld) {
+  writeLevel(2, "0,0,1000,2,1000", rowsOf(2, kBlueRow));
+  GameMain* g = play(2);
+  untilReady(g);
+  Pause* p = Pause::create(g);
+  steps(60);
+  ASSERT_EQ(p->state(), Dialog::State::Open);
+  eng::MenuItem* help = nullptr;
+  for (eng::Node* n : p->getChildren())
+    for (eng::Node* m : n->getChildren())
+      if (auto* b = dynamic_cast<eng::MenuItem*>(m); b && b->getTag() == Pause::kTagHelp) help = b;
+  ASSERT_NE(help, nullptr);
+  p->menuBurst(help);
+  steps(70);
+  ASSERT_NE(GameHelp::sharedGameHelp(), nullptr);
+  EXPECT_EQ(p->state(), Dialog::State::Covered);
+  // The back key is the help's now, not the pause dialog's.
+  eng::InputDispatcher::instance().backKey();
+  steps(20);
+  EXPECT_EQ(GameHelp::sharedGameHelp(), nullptr);
+  EXPECT_EQ(Pause::sharedPause(), p);
+  EXPECT_TRUE(bIsPause);
+  steps(60);
+  EXPECT_EQ(p->state(), Dialog::State::Open);
+  // And the pause dialog's back key resumes the run again.
+  eng::InputDispatcher::instance().backKey();
+  steps(90);
+  EXPECT_EQ(Pause::sharedPause(), nullptr);
+  EXPECT_FALSE(bIsPause);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/nodes/CharMapLabel.h"
 #include "screens/LevelMapRules.h"
 #include "screens/LevelSelect.h"
+#include "screens/Pets.h"
+#include "screens/Upgrade.h"
 #include "unit/shell/ShellFixture.h"
 
 namespace {
@@ -271,8 +273,23 @@ TEST_F(LevelMapScene, ThePetsPointerAfterLevelThreeHoldsTheHopUntilThePetsScreen
   const float rest = map->getMapLayer()->getPositionY();
   drag(buttonAt(map, 2), {buttonAt(map, 2) + eng::Vec2{0, -200}});
   EXPECT_EQ(map->getMapLayer()->getPositionY(), rest);
-  // The pointer's pets button; the pets screen stands in as a fresh map.
+  // The pointer's pets button opens the pets screen with its tutorial; waking the
+  // Aim pet ends it, and back on the map the hop goes ahead.
   tap(Helper::getPosByScale(565, 760));
+  steps(30);
+  Pets* pets = Pets::sharedPets();
+  ASSERT_NE(pets, nullptr);
+  EXPECT_TRUE(pets->tutorialShown());
+  EXPECT_EQ(getDataManager()->getFishLevelById(0), 0);
+  pets->feed(0);
+  Upgrade* wake = nullptr;
+  for (eng::Node* n : pets->getChildren())
+    if (auto* u = dynamic_cast<Upgrade*>(n)) wake = u;
+  ASSERT_NE(wake, nullptr);
+  wake->menuUpgrade();
+  steps(60);
+  EXPECT_FALSE(pets->tutorialShown());
+  pets->back();
   steps(30);
   LevelSelect* again = LevelSelect::sharedLevelSelect();
   ASSERT_NE(again, nullptr);
