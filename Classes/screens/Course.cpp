@@ -81,9 +81,11 @@ void Course::initBubble(int kind, int variant, eng::Vec2 p, float width) {
   const std::optional<Hint> hint = hintOf(kind);
   const std::vector<std::string> entry = DataManager::getBubbleInfoById(hint ? hint->textRecord : 0);
   const float titleY = p.y - 100 * s;
-  const float textY = titleY - 40 * s;
+  float textY = titleY - 40 * s;
   if (entry.size() >= 3) {
-    addText(entry[1], FONT_TITLE, titleY, 0.8f * s);
+    eng::Node* title = addText(entry[1], FONT_TITLE, titleY, 0.8f * s);
+    // A tall title font pushes the explanation down rather than under the title.
+    textY = std::min(textY, titleY - title->getContentSize().height * title->getScale() - 4 * s);
     addText(entry[2], FONT_INFO, textY, 0.95f * s);
   }
   eng::Node* line = addText(textFor("course.tap_bubble", curLanguage), FONT_INFO, textY - 120 * s, 0.8f * s);
