@@ -105,6 +105,8 @@ void GameMain::blastEffect(eng::Vec2 at, float size) {
 void GameMain::shakeScreen(float strength) {
   // The scene steps through fixed offsets that die away, and ends where it began.
   const float k = strength;
+  // The jolt is heard as a low thud, once, however many shakes one moment starts.
+  if (!getActionByTag(kTagShake)) playSound(AUDIOS_THUMP);
   stopActionByTag(kTagShake);
   setPosition(0, 0);
   runAction(eng::tagged(eng::sequence(eng::moveTo(0.04f, {k, -0.6f * k}), eng::moveTo(0.04f, {-0.8f * k, 0.7f * k}),

@@ -181,6 +181,7 @@ void GameMain::hitTheKey() {
   // Taking the key is the level's end: a burst of light where it was.
   if (keyPointer) keyPointer->setVisible(false);
   blastEffect(positionOfCell({static_cast<int>(keyRow), static_cast<int>(keyCol)}), 4 * 2 * BUBBLE_RADIUS);
+  shakeScreen(6 * SCALE_FACTOR);
   const std::vector<RowCol> all = ReactiveRules::hitTheKey(board);
   fallBubbles(all, true);
   run.removedCount += static_cast<float>(all.size());

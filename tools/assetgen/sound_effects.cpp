@@ -159,6 +159,18 @@ Mono laser() {
   return b;
 }
 
+// A short low thud for the board giving way: big falls, a taken key and the
+// weight under a blast or a sweep. No crackle, so it sits under the other sounds.
+Mono thump() {
+  Mono b = silence(0.5);
+  addTone(b, {.dur = 0.32, .f0 = 82, .f1 = 38, .amp = 1.0, .attack = 0.002, .decay = 0.09});
+  addNoise(b, {.dur = 0.12, .amp = 0.35, .attack = 0.001, .decay = 0.03, .mode = M::Low, .cutoff0 = 600, .cutoff1 = 150,
+               .q = 0.7, .seed = 151});
+  saturate(b, 1.2);
+  highpass(b, 28);
+  return b;
+}
+
 // ---- coins, keys and stars ----
 
 Mono hitCoin() {
@@ -404,6 +416,7 @@ const Effect kEffects[] = {
     {"bomb_explode.ogg", bombExplode, -12},
     {"fireball_explode.ogg", fireballExplode, -12},
     {"laser.ogg", laser, -14},
+    {"thump.ogg", thump, -13},
     {"hit_coin.ogg", hitCoin, -15},
     {"getCoin.ogg", getCoin, -15},
     {"hit_key.ogg", hitKey, -14},

@@ -23,6 +23,7 @@ const char* const kEffects[] = {
     "dye.ogg",          "win.ogg",         "lose.ogg",         "hit_wood.ogg",      "hit_stone.ogg",      "hit_iron.ogg",
     "readyGo.ogg",      "fireball_shoot.ogg", "bomb_shoot.ogg", "steel_shoot.ogg",  "fire_burning.ogg",   "fuse_burning.ogg",
     "quick_move.ogg",   "hit_wall.ogg",    "bubble_burst.ogg", "level_click.ogg",   "laser.ogg",          "boss.ogg",
+    "thump.ogg",
     "timeUp.ogg",       "timeShow.ogg",
 };
 

@@ -84,8 +84,11 @@ class LayoutScene : public PlayScene {
 
   void untilReadyWatching(GameMain* g) {
     for (int i = 0; i < 900 && !(g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble());
-         ++i)
+         ++i) {
+      // The first level's tutorial waits for a tap now and then, as a player gives it.
+      if (g->tutorial().veilShown() || g->playView().tutorialTap) tapTutorialAway(g);
       watch(g, 1);
+    }
     watch(g, 10);
   }
 
@@ -142,6 +145,41 @@ TEST_F(LayoutScene, CombosKeepClearOfTheBannerAndTheCaptionsOnAnyScreen) {
     shootUp(g, BubbleColor::Green);
     watch(g, 120);
     EXPECT_GE(g->runModel().comboCount, 2);
+  }
+}
+
+// Real levels of every kind the first hours bring (the tutorial's first, score,
+// key, time and a late crowded board), each on every screen shape: the start
+// display, two shots, then "Blocked", the pause dialog and "Failed" over the
+// board as it then stands.
+TEST_F(LayoutScene, RealLevelsAndTheirCaptionsNeverOverlapOnAnyScreen) {
+  for (int level : {1, 5, 10, 24, 60}) {
+    for (const Shape& shape : kShapes) {
+      SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      frame_ = faults_ = 0;
+      fitScreen(shape);
+      eng::Random::seed(1);
+      GameMain* g = play(level);
+      check(g);
+      for (int shot = 0; shot < 2; ++shot) {
+        untilReadyWatching(g);
+        ASSERT_TRUE(in(g).currentBubble()) << "the launcher never became ready";
+        tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+        watch(g, 90);
+      }
+      g->showBlocked();
+      watch(g, 30);
+      // A run that is over (a key taken within two shots) has no pause left.
+      if (g->runModel().gameState != GameState::Won && g->runModel().gameState != GameState::Failed) {
+        g->pauseOnReturn();
+        watch(g, 20);
+        EXPECT_TRUE(bIsPause) << "the pause dialog did not open";
+        g->resume();
+      }
+      g->showTxt(TXT_FAIL, true);
+      watch(g, 90);
+    }
   }
 }
 

@@ -166,6 +166,38 @@ TEST_F(RunScene, ShotScoresClearedAndFallenBubblesTimesItsMarks) {
   }
 }
 
+// A fall big enough to shake the scene is heard as a thud, once; a small clear
+// with nothing falling is not.
+TEST_F(RunScene, BigFallsThudAndSmallClearsDoNot) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    int color;
+    bool thud;
+  };
+  // Blue ceiling row with a blue column down the middle holding 24 others.
+  const std::vector<std::string> dropAll = {
+      "0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2,0|2", "0|1,0|4,0|1,0|4,0|2,0|4,0|1,0|4,0|1",
+      "0|4,0|1,0|4,0|1,0|2,0|1,0|4,0|1,0|4", "0|1,0|4,0|1,0|4,0|2,0|4,0|1,0|4,0|1"};
+  // Both shot straight up the middle: the blue column, or the cyan pair there.
+  const Case cases[] = {{"24 fall", dropAll, BubbleColor::Blue, true},
+                        {"a pair cleared, nothing falls", {kRedPairRow}, BubbleColor::Cyan, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeLevel(13, "0,0,90000," + std::to_string(c.rows.size()) + ",1000", c.rows);
+    GameMain* g = play(13);
+    untilReady(g);
+    audio_->clearCalls();
+    load(g, BubbleKind::Plain, c.color);
+    tap(in(g).launcherPoint() + eng::Vec2{0, 300});
+    steps(60);
+    ASSERT_GT(g->runModel().removedCount, 0);
+    int thuds = 0;
+    for (const auto& call : audio_->calls()) thuds += call.op == "playEffect" && call.file == AUDIOS_THUMP;
+    EXPECT_EQ(thuds, c.thud ? 1 : 0);
+  }
+}
+
 TEST_F(RunScene, CombosShowTheirCountAndACappedNumber) {
   writeLevel(6, "0,0,90000,1,1000", {kBlueRow});
   GameMain* g = play(6);
