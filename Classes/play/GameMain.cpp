@@ -152,8 +152,12 @@ void GameMain::initLayout() {
   addPlaySprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
   addPlaySprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
 
-  // The pause button's plate hangs from the banner's right end, behind it.
-  if (eng::Sprite* tab = addPlaySprite(this, GAMEMAIN_BANNER_TAB, {640 * s + x, h - 66}, 9)) tab->setAnchorPoint({1, 1});
+  // The pause button's plate hangs from the banner's right end, behind it and
+  // behind the bubbles too: the top row's last cell shows over the plate, only
+  // the round button itself (drawn above all) lies over part of it.
+  constexpr int kTabOrder = 1;
+  if (eng::Sprite* tab = addPlaySprite(this, GAMEMAIN_BANNER_TAB, {640 * s + x, h - 66}, kTabOrder))
+    tab->setAnchorPoint({1, 1});
   banner = addPlaySprite(this, GAMEMAIN_BANNER, {320 * s + x, h}, 9);
   banner->setAnchorPoint({0.5f, 1.0f});
   targetCaption = addPlaySprite(banner, GAMEMAIN_TXT_TARGET, {370 * s, 80 * s}, 0);
