@@ -421,7 +421,7 @@ Layer::Layer() { contentSize_ = Director::instance().visibleSize(); }
 
 LayerColor::LayerColor(Color4B c) {
   color_ = {c.r, c.g, c.b};
-  opacity_ = c.a;
+  fillAlpha_ = c.a;
 }
 
 LayerColor* LayerColor::create(Color4B color) { return make<LayerColor>(color); }
@@ -432,7 +432,8 @@ LayerColor* LayerColor::create(Color4B color, float w, float h) {
 }
 
 void LayerColor::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
-  ctx.fillRect(world, {0, 0, contentSize_.width, contentSize_.height}, {color_.r, color_.g, color_.b, opacity});
+  const auto alpha = static_cast<uint8_t>(opacity * fillAlpha_ / 255);
+  ctx.fillRect(world, {0, 0, contentSize_.width, contentSize_.height}, {color_.r, color_.g, color_.b, alpha});
 }
 
 }  // namespace eng

@@ -219,7 +219,8 @@ class Layer : public Node {
   const char* className() const override { return "Layer"; }
 };
 
-// A layer filled with one colour.
+// A layer filled with one colour. The colour's alpha is the fill's own: it does not
+// cascade, so what is put on a veil is drawn at its own opacity.
 class LayerColor : public Layer {
  public:
   static LayerColor* create(Color4B color);
@@ -227,6 +228,10 @@ class LayerColor : public Layer {
   explicit LayerColor(Color4B color);
   const char* className() const override { return "LayerColor"; }
   void draw(RenderContext& ctx, const Affine& world, uint8_t opacity) override;
+  uint8_t getFillAlpha() const { return fillAlpha_; }
+
+ private:
+  uint8_t fillAlpha_ = 255;
 };
 
 }  // namespace eng

@@ -133,7 +133,9 @@ class DialogTest : public EngineTest {
 TEST_F(DialogTest, VeilTakesEveryTouchAndTheBackKeyFromTheScreenBeneath) {
   Probe* d = openProbe(false, screen_);
   EXPECT_EQ(d->getColor().r, 0);
-  EXPECT_EQ(d->getOpacity(), 160);
+  // The veil's alpha is its fill's alone: what is put on it is drawn fully opaque.
+  EXPECT_EQ(d->getFillAlpha(), 160);
+  EXPECT_EQ(d->getOpacity(), 255);
   EXPECT_EQ(d->getContentSize().width, eng::Director::instance().visibleSize().width);
   back();
   back();

@@ -135,9 +135,12 @@ TEST_F(PlayDialogs, AWonResultCountsUpLightsTheStarsAndReportsOnce) {
   GameMain* g = play(12);
   untilReady(g);
   takeHostNotifications();
+  currLife = 5;
+  Helper::saveTime();
   winNow(g);
   for (int i = 0; i < 400 && in(g).outcome() == -1; ++i) steps(1);
   ASSERT_EQ(in(g).outcome(), GameState::Won);
+  ASSERT_EQ(currStar, 3);
   GameOver* r = GameOver::sharedGameOver();
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->getResult(), GameOver::kWon);
@@ -154,6 +157,8 @@ TEST_F(PlayDialogs, AWonResultCountsUpLightsTheStarsAndReportsOnce) {
   EXPECT_FALSE(bIsPause);
   steps(60);
   EXPECT_EQ(notices(1), 0);
+  // Three stars: the bonus life has flown to the counter, past five.
+  EXPECT_EQ(currLife, 6);
   // The back key presses back: to the map through the loading scene.
   eng::InputDispatcher::instance().backKey();
   steps(30 + 45 + 3);
