@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,27 +45,57 @@ SDL_RWops* memoryOf(const std::string& bytes) {
 
 constexpr const char* kRefused = "not OGG, MP3 or WAV";
 
+// The mixer is never handed a stream to free: on some failures it would not, so every
+// stream is closed here, after the mixer is done with it.
+struct Stream {
+  SDL_RWops* rw;
+  explicit Stream(const std::string& bytes) : rw(memoryOf(bytes)) {}
+  ~Stream() {
+    if (rw) SDL_RWclose(rw);
+  }
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+};
+
 // A whole effect, decoded; nullptr for anything but OGG, MP3 or WAV that decodes.
 Mix_Chunk* decodeEffect(const std::string& bytes) {
   if (soundFormat(bytes) == SoundFormat::Refused) {
     Mix_SetError("%s", kRefused);
     return nullptr;
   }
-  SDL_RWops* rw = memoryOf(bytes);
-  return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Stream stream(bytes);
+  return stream.rw ? Mix_LoadWAV_RW(stream.rw, 0) : nullptr;
 }
 
-// Music reading from the bytes as it plays: they must outlive the result.
-Mix_Music* openMusic(const std::string& bytes) {
-  const SoundFormat format = soundFormat(bytes);
-  if (format == SoundFormat::Refused) {
-    Mix_SetError("%s", kRefused);
-    return nullptr;
+// Music that streams from its bytes in memory as it plays.
+class MemoryMusic {
+ public:
+  // Nothing (with the mixer's error set) unless the bytes are OGG, MP3 or WAV that opens.
+  static std::unique_ptr<MemoryMusic> open(std::string bytes) {
+    const SoundFormat format = soundFormat(bytes);
+    if (format == SoundFormat::Refused) {
+      Mix_SetError("%s", kRefused);
+      return nullptr;
+    }
+    std::unique_ptr<MemoryMusic> m(new MemoryMusic(std::move(bytes)));
+    if (!m->stream_.rw) return nullptr;
+    const Mix_MusicType type =
+        format == SoundFormat::Ogg ? MUS_OGG : format == SoundFormat::Mp3 ? MUS_MP3 : MUS_WAV;
+    m->music_ = Mix_LoadMUSType_RW(m->stream_.rw, type, 0);
+    if (!m->music_) return nullptr;
+    return m;
   }
-  const Mix_MusicType type = format == SoundFormat::Ogg ? MUS_OGG : format == SoundFormat::Mp3 ? MUS_MP3 : MUS_WAV;
-  SDL_RWops* rw = memoryOf(bytes);
-  return rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
-}
+  ~MemoryMusic() {
+    if (music_) Mix_FreeMusic(music_);
+  }
+  Mix_Music* get() const { return music_; }
+
+ private:
+  explicit MemoryMusic(std::string bytes) : bytes_(std::move(bytes)), stream_(bytes_) {}
+  std::string bytes_;  // declared before the stream, which reads them
+  Stream stream_;
+  Mix_Music* music_ = nullptr;  // freed before the stream closes
+};
 
 class SdlAudio : public Audio {
  public:
@@ -73,7 +104,7 @@ class SdlAudio : public Audio {
   ~SdlAudio() override {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    music_.reset();
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     Mix_Quit();
@@ -83,18 +114,17 @@ class SdlAudio : public Audio {
   void playMusic(const std::string& file, bool loop) override {
     if (file != musicName_ || !music_) {
       Mix_HaltMusic();
-      if (music_) Mix_FreeMusic(music_);
-      music_ = nullptr;
+      music_.reset();
       musicName_ = file;
-      musicBytes_.clear();
-      if (!FileUtils::instance().readFile(file, musicBytes_)) return;
-      music_ = openMusic(musicBytes_);
+      std::string bytes;
+      if (!FileUtils::instance().readFile(file, bytes)) return;
+      music_ = MemoryMusic::open(std::move(bytes));
       if (!music_) {
         logProblem("music", file, "Audio: cannot load music \"%s\": %s", file.c_str(), Mix_GetError());
         return;
       }
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0)
+    if (Mix_PlayMusic(music_->get(), loop ? -1 : 0) != 0)
       logProblem("sound play", file, "Audio: cannot play %s: %s", file.c_str(), Mix_GetError());
   }
   void stopMusic() override { Mix_HaltMusic(); }
@@ -153,9 +183,8 @@ class SdlAudio : public Audio {
     return chunk;
   }
 
-  Mix_Music* music_ = nullptr;
+  std::unique_ptr<MemoryMusic> music_;
   std::string musicName_;
-  std::string musicBytes_;  // the music streams from these while it plays
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::unordered_set<std::string> failed_;
   std::vector<int> channelIds_;
@@ -197,11 +226,8 @@ bool soundDecodes(const std::string& bytes, bool music) {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
   }
   if (music) {
-    Mix_Music* m = openMusic(bytes);
-    if (!m) return false;
-    bool ok = Mix_MusicDuration(m) > 0;
-    Mix_FreeMusic(m);
-    return ok;
+    auto m = MemoryMusic::open(bytes);
+    return m && Mix_MusicDuration(m->get()) > 0;
   }
   Mix_Chunk* c = decodeEffect(bytes);
   if (!c) return false;

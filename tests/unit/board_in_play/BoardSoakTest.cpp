@@ -3,6 +3,9 @@
 // (each occupied cell has its sprite, each listed bubble sits in its own cell,
 // no cell or sprite twice), and after every landing the sprites must sit in
 // their cells.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "../play/PlayFixture.h"
@@ -42,21 +45,45 @@ class SpecialSoak : public PlayScene {
   }
 };
 
+// With CORALUNE_SOAK_SEEDS=N (the long soak; see the README) the dense levels are played
+// with N seeds each, and every level of the game with N seeds too.
+int soakSeeds() {
+  const char* v = std::getenv("CORALUNE_SOAK_SEEDS");
+  return v ? std::max(1, std::atoi(v)) : 0;
+}
+
+struct SoakRun {
+  int level;
+  int rows;  // 0: the game's own table of that level
+  int colors;
+  unsigned seed;
+};
+
+std::vector<SoakRun> soakRuns() {
+  const SoakRun dense[] = {{7, 14, 4, 1}, {8, 24, 5, 2}, {9, 60, 3, 3}, {11, 40, 5, 4}, {12, 9, 3, 5}, {13, 70, 4, 6}};
+  std::vector<SoakRun> runs(std::begin(dense), std::end(dense));
+  const int seeds = soakSeeds();
+  for (int s = 1; s < seeds; ++s)
+    for (SoakRun r : dense) runs.push_back({r.level, r.rows, r.colors, r.seed + 100u * static_cast<unsigned>(s)});
+  for (int s = 0; s < seeds; ++s)
+    for (int level = 1; level <= DataManager::kLevelCount; ++level)
+      runs.push_back({level, 0, 0, 1000u + static_cast<unsigned>(s)});
+  return runs;
+}
+
 TEST_F(SpecialSoak, RandomShotsOverEverySpecialKindKeepTheBoardConsistent) {
-  struct Run {
-    int level;
-    int rows;
-    int colors;
-    unsigned seed;
-  };
-  const Run runs[] = {{7, 14, 4, 1}, {8, 24, 5, 2}, {9, 60, 3, 3}, {11, 40, 5, 4}, {12, 9, 3, 5}, {13, 70, 4, 6}};
   const int kShotKinds[] = {BubbleKind::Plain, BubbleKind::Plain, BubbleKind::Plain, BubbleKind::Bomb,
                             BubbleKind::ColorChange, BubbleKind::Steel, BubbleKind::Dual};
   int landings = 0;
-  for (const Run& run : runs) {
-    SCOPED_TRACE(testing::Message() << "level " << run.level << " rows " << run.rows);
-    writeLevel(run.level, "0,0,900000," + std::to_string(run.rows) + ",1000",
-               denseLevel(run.seed, run.rows, run.colors));
+  const std::vector<SoakRun> runs = soakRuns();
+  for (const SoakRun& run : runs) {
+    SCOPED_TRACE(testing::Message() << "level " << run.level << " rows " << run.rows << " seed " << run.seed);
+    if (run.rows > 0)
+      writeLevel(run.level, "0,0,900000," + std::to_string(run.rows) + ",1000",
+                 denseLevel(run.seed, run.rows, run.colors));
+    else
+      std::filesystem::remove(dir_ / "csv" / ("level_" + std::to_string(run.level) + ".csv"));
+    const int colors = run.colors > 0 ? run.colors : BubbleColor::LastReal;
     eng::Random::seed(run.seed);
     std::mt19937 rnd(run.seed * 7919u);
     GameMain* g = play(run.level);
@@ -72,9 +99,9 @@ TEST_F(SpecialSoak, RandomShotsOverEverySpecialKindKeepTheBoardConsistent) {
       ASSERT_LT(wait, 900) << "the launcher never came back";
       const int kind = kShotKinds[rnd() % std::size(kShotKinds)];
       if (kind != BubbleKind::Plain) {
-        const int color = 1 + static_cast<int>(rnd() % static_cast<unsigned>(run.colors));
+        const int color = 1 + static_cast<int>(rnd() % static_cast<unsigned>(colors));
         load(g, kind, color);
-        if (kind == BubbleKind::Dual) in(g).currentBubble()->setExtra(color % run.colors + 1);
+        if (kind == BubbleKind::Dual) in(g).currentBubble()->setExtra(color % colors + 1);
       }
       const float angle = (static_cast<float>(rnd() % 1161) / 10.0f - 58.0f) * 3.14159265f / 180.0f;
       tap(in(g).launcherPoint() + eng::Vec2{200 * std::sin(angle), 200 * std::cos(angle)});
@@ -90,8 +117,10 @@ TEST_F(SpecialSoak, RandomShotsOverEverySpecialKindKeepTheBoardConsistent) {
       steps(1);
       ASSERT_EQ(g->boardProblems(false), "");
     }
+    eng::Director::instance().reset();
   }
   EXPECT_GT(landings, 150);
+  if (soakSeeds()) std::printf("soak: %zu runs, %d landings, the board whole after every one\n", runs.size(), landings);
 }
 
 }  // namespace

@@ -7,6 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <filesystem>
+#include <optional>
+
+#include "Bounded.h"
 #include "TempDir.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
@@ -182,6 +190,43 @@ TEST(SdlAudioFallback, NoSoundDeviceGivesTheSilentBackEndAndOneLogLine) {
   ASSERT_NE(dynamic_cast<eng::RecordingAudio*>(audio.get()), nullptr);
   EXPECT_EQ(lines.size(), 1u);
   EXPECT_GT(audio->playEffect("audios/click.ogg"), 0);  // the game carries on, silent
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged sounds of the game's formats are refused or decoded in bounded time, and
+// what the mixer opened is closed again (LeakSanitizer checks at the child's exit).
+TEST_F(SdlAudioTest, DamagedSoundsAreRefusedInBoundedTimeAndLeakNothing) {
+  const std::filesystem::path audios = std::filesystem::path(CORALUNE_TEST_ASSETS) / "audios";
+  const std::string ogg = svc_test::readFile((audios / "click.ogg").string());
+  const std::string mp3 = svc_test::readFile((audios / "bg.mp3").string());
+  ASSERT_GT(ogg.size(), 100u);
+  ASSERT_GT(mp3.size(), 100u);
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"an MP3 frame sync and nothing else", std::string(7, '\xff') + "\x0e\x0e\x0e"},
+      {"an OGG cut in half", ogg.substr(0, ogg.size() / 2)},
+      {"an OGG page header alone", ogg.substr(0, 27)},
+      {"an MP3 cut after its first frames", mp3.substr(0, 4096)},
+      {"an ID3 tag claiming more than there is", "ID3\x04\x00\x00\x7f\x7f\x7f\x7f"},
+      {"a tracker module", "Extended Module: x"},
+      {"a WAV header alone", "RIFF\x24\x00\x00\x00WAVEfmt "},
+  };
+  for (const auto& [what, bytes] : cases) {
+    auto status = svc_test::exitWithin(20, [&] {
+      (void)eng::soundDecodes(bytes, false);
+      (void)eng::soundDecodes(bytes, true);
+#if defined(__SANITIZE_ADDRESS__)
+      if (__lsan_do_recoverable_leak_check() != 0) return 1;
+#endif
+      return 0;
+    });
+    EXPECT_EQ(status, std::optional<int>(0)) << what << ": did not finish, or crashed";
+  }
+  EXPECT_FALSE(eng::soundDecodes("Extended Module: x", true));
+  EXPECT_TRUE(eng::soundDecodes(ogg, false));
+  EXPECT_TRUE(eng::soundDecodes(mp3, true));
 }
 
 }  // namespace

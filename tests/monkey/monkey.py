@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""A monkey over every screen: random touches, drags, back keys and background and
+foreground events, headless, in segments, with a watchdog after each segment that
+checks the player can always get back to the level map.
+
+A segment is one run of the game on the same progress store (a player's sessions):
+random events with a dump every few dozen, then the way home for the screen the
+segment ended on, then a dump that must show the map. Runs are deterministic, so the
+way home is found by replaying the segment with it appended. Every dump must name a
+known screen, a play scene's board must keep its bookkeeping, game time must pass,
+and nothing may reach the sanitizers.
+
+A new screen plugs in with its entry in SCREENS: how to get from it towards the map.
+
+usage: monkey.py BIN WORK [--events N] [--segment N] [--seed S]
+"""
+import argparse
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+
+DESIGN = (480, 852)  # the design size of the default window
+# The level map. Until it exists, going to the map opens the player's level (the
+# navigator's stand-in), so the map is a play scene with no dialog open.
+HOME = {'GameMain'}
+
+
+def at_home(d):
+    return d['scene'] in HOME and not d.get('dialogs')
+
+
+def way_from_title(d):
+    x, y = d.get('playAt', [DESIGN[0] / 2, DESIGN[1] * 0.42])
+    return [f'touch {x:.1f} {y:.1f}', 'wait 3']
+
+
+def way_from_play(d):
+    dialogs = d.get('dialogs') or []
+    if any(g['name'] == 'PauseStandIn' for g in dialogs):
+        return [f'touch {DESIGN[0] / 2} {DESIGN[1] / 2}', 'wait 1']  # a tap resumes
+    return ['wait 4']  # the result goes on by itself
+
+
+# For each screen (the dump's scene), the inputs that lead from it towards the map.
+SCREENS = {
+    'GameLoading': lambda d: ['wait 2'],
+    'HelloWorld': way_from_title,
+    'GameMain': way_from_play,
+}
+QUIT = '==== GAME END===='  # the title's back key ended the game
+ROUTE_STEPS = 4  # screens a way home may pass through
+SANITIZER = ('runtime error', 'AddressSanitizer', 'LeakSanitizer', 'UndefinedBehaviorSanitizer')
+
+
+def random_event(rnd):
+    w, h = DESIGN
+    x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+    r = rnd.random()
+    if r < 0.45:
+        return [f'touch {x:.1f} {y:.1f}', f'wait {rnd.choice([0.02, 0.1, 0.3, 0.8]):.2f}']
+    if r < 0.70:
+        return [f'drag {x:.1f} {y:.1f} {rnd.uniform(0, w):.1f} {rnd.uniform(0, h):.1f} {rnd.uniform(0.03, 0.6):.2f}']
+    if r < 0.76:
+        return ['back', f'wait {rnd.choice([0.02, 0.3, 0.8]):.2f}']
+    if r < 0.88:
+        return ['background', f'wait {rnd.uniform(0, 0.5):.2f}', 'foreground']
+    if r < 0.92:
+        return ['press {:.1f} {:.1f}'.format(x, y), 'move {:.1f} {:.1f}'.format(rnd.uniform(0, w), rnd.uniform(0, h)),
+                'release {:.1f} {:.1f}'.format(rnd.uniform(0, w), rnd.uniform(0, h))]
+    return [f'wait {rnd.uniform(0.5, 3):.2f}']
+
+
+class Failure(Exception):
+    pass
+
+
+class Monkey:
+    def __init__(self, binary, work, seed):
+        self.bin = binary
+        self.work = work
+        self.seed = seed
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        self.data = os.path.join(work, 'data')
+        self.runs = 0
+
+    def run(self, lines, segment):
+        script = os.path.join(self.work, 'script.txt')
+        with open(script, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        p = subprocess.run([self.bin, '--headless', '--seed', str(self.seed + segment), '--data-dir', self.data,
+                            '--script', script], stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=900)
+        self.runs += 1
+        err = p.stderr.decode(errors='replace')
+        if any(s in err for s in SANITIZER):
+            raise Failure(f'segment {segment}: sanitizer report:\n{err[-2000:]}')
+        if p.returncode != 0:
+            raise Failure(f'segment {segment}: exit status {p.returncode}:\n{err[-1000:]}')
+        dumps = [json.loads(l) for l in p.stdout.decode().splitlines() if l.startswith('{')]
+        last_time = -1
+        for d in dumps:
+            if d['scene'] not in SCREENS:
+                raise Failure(f'segment {segment}: unknown screen {d["scene"]!r}')
+            if d['scene'] == 'GameMain' and not d.get('boardOk', True):
+                raise Failure(f'segment {segment}: the board lost its bookkeeping at frame {d["frame"]}')
+            if d['time'] < last_time:
+                raise Failure(f'segment {segment}: game time went back')
+            last_time = d['time']
+        return dumps, QUIT in err
+
+    def segment(self, n, events, rnd):
+        # Half the sessions go straight from the title into play, so the back key on the
+        # title (which ends the game) does not end most of them at once.
+        lines = ['wait 1'] + (way_from_title({}) if rnd.random() < 0.5 else [])
+        for i in range(events):
+            lines += random_event(rnd)
+            if i % 25 == 24:
+                lines.append('dump')
+        lines += ['foreground', 'wait 1', 'dump']
+        dumps, quit = self.run(lines, n)
+        if quit:
+            # The title's back key ends the game, as on the phone: the player starts it again.
+            return 'quit'
+        if not dumps:
+            raise Failure(f'segment {n}: no dump came out')
+        for _ in range(ROUTE_STEPS):
+            d = dumps[-1]
+            if at_home(d):
+                return 'home'
+            lines += SCREENS[d['scene']](d) + ['dump']
+            dumps, _ = self.run(lines, n)
+        if not at_home(dumps[-1]):
+            raise Failure(f'segment {n}: stuck: no way from {dumps[-1]["scene"]} back to the map '
+                          f'(dialogs {dumps[-1].get("dialogs")})')
+        return 'home'
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('bin')
+    ap.add_argument('work')
+    ap.add_argument('--events', type=int, default=100000)
+    ap.add_argument('--segment', type=int, default=1000)
+    ap.add_argument('--seed', type=int, default=1)
+    a = ap.parse_args()
+    rnd = random.Random(a.seed)
+    m = Monkey(os.path.abspath(a.bin), os.path.abspath(a.work), a.seed)
+    outcomes = {'home': 0, 'quit': 0}
+    done = 0
+    n = 0
+    try:
+        while done < a.events:
+            events = min(a.segment, a.events - done)
+            outcomes[m.segment(n, events, rnd)] += 1
+            done += events
+            n += 1
+    except Failure as e:
+        print(f'FAIL {e}')
+        print(f'monkey: failed after {done} events in {n} segments ({m.runs} runs)')
+        return 1
+    print(f'monkey: {done} events in {n} segments ({m.runs} runs): back at the map after {outcomes["home"]}, '
+          f'the game quit from the title {outcomes["quit"]} times; no crash, no sanitizer report, no stuck state')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
