@@ -50,6 +50,7 @@ SCREENS = {
     'HelloWorld': way_from_title,
     'GameMain': way_from_play,
 }
+DUMP_EVERY = 25  # events between dumps
 QUIT = '==== GAME END===='  # the title's back key ended the game
 ROUTE_STEPS = 4  # screens a way home may pass through
 SANITIZER = ('runtime error', 'AddressSanitizer', 'LeakSanitizer', 'UndefinedBehaviorSanitizer')
@@ -112,30 +113,42 @@ class Monkey:
         return dumps, QUIT in err
 
     def segment(self, n, events, rnd):
-        # Half the sessions go straight from the title into play, so the back key on the
-        # title (which ends the game) does not end most of them at once.
-        lines = ['wait 1'] + (way_from_title({}) if rnd.random() < 0.5 else [])
-        for i in range(events):
-            lines += random_event(rnd)
-            if i % 25 == 24:
-                lines.append('dump')
-        lines += ['foreground', 'wait 1', 'dump']
-        dumps, quit = self.run(lines, n)
-        if quit:
-            # The title's back key ends the game, as on the phone: the player starts it again.
-            return 'quit'
+        """Sends the events in one or more runs; returns how many reached the game and
+        how often the title's back key ended it."""
+        batch = [random_event(rnd) for _ in range(events)]
+        delivered = quits = 0
+        while True:
+            # Half the sessions go straight from the title into play.
+            lines = ['wait 2'] + (way_from_title({}) if rnd.random() < 0.5 else [])
+            for i, event in enumerate(batch[delivered:]):
+                lines += event
+                if i % DUMP_EVERY == DUMP_EVERY - 1:
+                    lines.append('dump')
+            lines += ['foreground', 'wait 1', 'dump']
+            dumps, quit = self.run(lines, n)
+            if not quit:
+                break
+            # The title's back key ends the game, as on the phone: the player starts it
+            # again, and the events after the last dump are sent once more.
+            quits += 1
+            # At least the event that ended it was delivered; a run that ends before its
+            # first dump starts again after it.
+            delivered += max(len(dumps) * DUMP_EVERY, 1)
+            if delivered >= events:
+                return events, quits
+        delivered = events
         if not dumps:
             raise Failure(f'segment {n}: no dump came out')
         for _ in range(ROUTE_STEPS):
             d = dumps[-1]
             if at_home(d):
-                return 'home'
+                return delivered, quits
             lines += SCREENS[d['scene']](d) + ['dump']
             dumps, _ = self.run(lines, n)
         if not at_home(dumps[-1]):
             raise Failure(f'segment {n}: stuck: no way from {dumps[-1]["scene"]} back to the map '
                           f'(dialogs {dumps[-1].get("dialogs")})')
-        return 'home'
+        return delivered, quits
 
 
 def main():
@@ -148,21 +161,20 @@ def main():
     a = ap.parse_args()
     rnd = random.Random(a.seed)
     m = Monkey(os.path.abspath(a.bin), os.path.abspath(a.work), a.seed)
-    outcomes = {'home': 0, 'quit': 0}
-    done = 0
-    n = 0
+    done = quits = n = 0
     try:
         while done < a.events:
-            events = min(a.segment, a.events - done)
-            outcomes[m.segment(n, events, rnd)] += 1
-            done += events
+            sent, q = m.segment(n, min(a.segment, a.events - done), rnd)
+            done += sent
+            quits += q
             n += 1
     except Failure as e:
         print(f'FAIL {e}')
         print(f'monkey: failed after {done} events in {n} segments ({m.runs} runs)')
         return 1
-    print(f'monkey: {done} events in {n} segments ({m.runs} runs): back at the map after {outcomes["home"]}, '
-          f'the game quit from the title {outcomes["quit"]} times; no crash, no sanitizer report, no stuck state')
+    print(f'monkey: {done} events in {n} segments ({m.runs} runs), back at the map after every segment; '
+          f'the title\'s back key ended the game {quits} times (the player started it again); '
+          'no crash, no sanitizer report, no stuck state')
     return 0
 
 
