@@ -30,6 +30,20 @@ void collectDialogs(const eng::Node& n, std::vector<const Dialog*>& out) {
   if (auto* d = dynamic_cast<const Dialog*>(&n)) out.push_back(d);
   for (const eng::Node* c : n.getChildren()) collectDialogs(*c, out);
 }
+
+// The shown, enabled buttons below a node, but not those of a dialog opened over it
+// (it lists its own): [tag, x, y] at their centres in design units, so a script (or
+// the monkey) can press them.
+void collectButtons(const eng::Node& n, eng::JsonArray& out) {
+  if (!n.isVisible()) return;
+  if (auto* item = dynamic_cast<const eng::MenuItem*>(&n); item && item->isEnabled()) {
+    const eng::Size size = item->getContentSize();
+    const eng::Vec2 at = item->convertToWorldSpace({size.width / 2, size.height / 2});
+    out.add(eng::JsonArray{item->getTag(), at.x, at.y});
+  }
+  for (const eng::Node* c : n.getChildren())
+    if (!dynamic_cast<const Dialog*>(c)) collectButtons(*c, out);
+}
 }  // namespace
 
 Dialog::Dialog(Style style) : eng::LayerColor(style.veil), style_(style) {
@@ -164,7 +178,9 @@ eng::JsonObject Dialog::dumpDialog() const {
   eng::JsonObject shows;
   dumpShows(shows);
   eng::JsonObject o;
-  o.add("name", className()).add("state", stateName(state_)).add("shows", shows);
+  eng::JsonArray buttons;
+  collectButtons(*this, buttons);
+  o.add("name", className()).add("state", stateName(state_)).add("shows", shows).add("buttons", buttons);
   return o;
 }
 

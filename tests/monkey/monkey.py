@@ -23,36 +23,58 @@ import subprocess
 import sys
 
 DESIGN = (480, 852)  # the design size of the default window
-# The level map. Until it exists, going to the map opens the player's level (the
-# navigator's stand-in), so the map is a play scene with no dialog open.
-HOME = {'GameMain'}
+# The level map, with no dialog open over it.
+HOME = {'LevelSelect'}
 
 
 def at_home(d):
     return d['scene'] in HOME and not d.get('dialogs')
 
 
+def touch_at(x, y):
+    return [f'touch {x:.1f} {y:.1f}', 'wait 2']
+
+
 def way_from_title(d):
-    x, y = d.get('playAt', [DESIGN[0] / 2, DESIGN[1] * 0.42])
-    return [f'touch {x:.1f} {y:.1f}', 'wait 3']
+    if 'playAt' not in d and d:
+        return ['back', 'wait 1']  # the help over the title: back leads to the title
+    return touch_at(*d.get('playAt', [235.9, 361.7]))
+
+
+# Dialogs whose back button (tag 1) leads to the map; the back key closes every other
+# dialog (on these two it resumes the run, or does nothing).
+LEAVING_BUTTON = {'Pause': 1, 'GameOver': 1}
+
+
+def way_through_dialogs(d):
+    top = d['dialogs'][-1]
+    if top.get('state') != 'open':
+        return ['wait 1']
+    tag = LEAVING_BUTTON.get(top['name'])
+    for b in top.get('buttons', []):
+        if b[0] == tag:
+            return touch_at(b[1], b[2])
+    return ['back', 'wait 1']
 
 
 def way_from_play(d):
-    dialogs = d.get('dialogs') or []
-    if any(g['name'] == 'PauseStandIn' for g in dialogs):
-        return [f'touch {DESIGN[0] / 2} {DESIGN[1] / 2}', 'wait 1']  # a tap resumes
-    return ['wait 4']  # the result goes on by itself
+    return way_through_dialogs(d) if d.get('dialogs') else ['back', 'wait 1']  # the back key pauses
+
+
+def way_from_map(d):
+    return way_through_dialogs(d) if d.get('dialogs') else []
 
 
 # For each screen (the dump's scene), the inputs that lead from it towards the map.
 SCREENS = {
     'GameLoading': lambda d: ['wait 2'],
     'HelloWorld': way_from_title,
+    'LevelSelect': way_from_map,
     'GameMain': way_from_play,
 }
-DUMP_EVERY = 25  # events between dumps
+ROUTE_STEPS = 8  # screens and dialogs a way home may pass through
+DUMP_EVERY = 10  # events between dumps
 QUIT = '==== GAME END===='  # the title's back key ended the game
-ROUTE_STEPS = 4  # screens a way home may pass through
 SANITIZER = ('runtime error', 'AddressSanitizer', 'LeakSanitizer', 'UndefinedBehaviorSanitizer')
 
 
@@ -64,7 +86,7 @@ def random_event(rnd):
         return [f'touch {x:.1f} {y:.1f}', f'wait {rnd.choice([0.02, 0.1, 0.3, 0.8]):.2f}']
     if r < 0.70:
         return [f'drag {x:.1f} {y:.1f} {rnd.uniform(0, w):.1f} {rnd.uniform(0, h):.1f} {rnd.uniform(0.03, 0.6):.2f}']
-    if r < 0.76:
+    if r < 0.73:
         return ['back', f'wait {rnd.choice([0.02, 0.3, 0.8]):.2f}']
     if r < 0.88:
         return ['background', f'wait {rnd.uniform(0, 0.5):.2f}', 'foreground']

@@ -247,11 +247,12 @@ TEST_F(DialogTest, DumpListsTheDialogsUpBottomFirst) {
   Probe* over = openProbe(false, under, under, top);
   back();
   EXPECT_EQ(dumpDialogs(*scene_).str(),
-            "[{\"name\":\"Probe\",\"state\":\"covered\",\"shows\":{\"backs\":0}},"
-            "{\"name\":\"Probe\",\"state\":\"open\",\"shows\":{\"backs\":1}}]");
+            "[{\"name\":\"Probe\",\"state\":\"covered\",\"shows\":{\"backs\":0},\"buttons\":[[-1,50,50]]},"
+            "{\"name\":\"Probe\",\"state\":\"open\",\"shows\":{\"backs\":1},\"buttons\":[[-1,50,50]]}]");
   over->close(Dialog::Closing::AtOnce, nullptr);
   steps(1);
-  EXPECT_EQ(dumpDialogs(*scene_).str(), "[{\"name\":\"Probe\",\"state\":\"sliding\",\"shows\":{\"backs\":0}}]");
+  EXPECT_EQ(dumpDialogs(*scene_).str(),
+            "[{\"name\":\"Probe\",\"state\":\"sliding\",\"shows\":{\"backs\":0},\"buttons\":[[-1,50,50]]}]");
 }
 
 }  // namespace
