@@ -65,12 +65,17 @@ def way_from_map(d):
     return way_through_dialogs(d) if d.get('dialogs') else []
 
 
+def way_from_pets(d):
+    return way_through_dialogs(d) if d.get('dialogs') else ['back', 'wait 2']  # back to the map
+
+
 # For each screen (the dump's scene), the inputs that lead from it towards the map.
 SCREENS = {
     'GameLoading': lambda d: ['wait 2'],
     'HelloWorld': way_from_title,
     'LevelSelect': way_from_map,
     'GameMain': way_from_play,
+    'Pets': way_from_pets,
 }
 ROUTE_STEPS = 8  # screens and dialogs a way home may pass through
 DUMP_EVERY = 10  # events between dumps
