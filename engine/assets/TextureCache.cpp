@@ -13,8 +13,7 @@ TextureCache& TextureCache::instance() {
 void TextureCache::setRenderer(Renderer* r) {
   if (r == renderer_) return;
   SpriteFrameCache::instance().clear();
-  textures_.clear();
-  replaced_.clear();
+  clear();
   renderer_ = r;
 }
 
@@ -47,22 +46,27 @@ const Texture* TextureCache::add(const std::string& name, const Image& image) {
   if (!tex) return nullptr;
   const Texture* raw = tex.get();
   auto& slot = textures_[name];
-  if (slot && !unused(*slot)) replaced_.push_back(std::move(slot));
+  if (slot && !droppable(*slot)) replaced_.push_back(std::move(slot));
   slot = std::move(tex);
   return raw;
 }
 
 void TextureCache::remove(const std::string& name) {
   auto it = textures_.find(name);
-  if (it != textures_.end() && unused(*it->second)) textures_.erase(it);
+  if (it != textures_.end() && droppable(*it->second)) textures_.erase(it);
 }
 
 void TextureCache::removeUnused() {
-  std::erase_if(textures_, [](const auto& entry) { return unused(*entry.second); });
-  std::erase_if(replaced_, [](const auto& t) { return unused(*t); });
+  std::erase_if(textures_, [this](const auto& entry) { return droppable(*entry.second); });
+  std::erase_if(replaced_, [this](const auto& t) { return droppable(*t); });
+}
+
+void TextureCache::keepLoaded() {
+  for (const auto& entry : textures_) kept_.insert(entry.second.get());
 }
 
 void TextureCache::clear() {
+  kept_.clear();
   textures_.clear();
   replaced_.clear();
 }

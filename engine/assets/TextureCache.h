@@ -2,6 +2,7 @@
 // Textures by asset name, and sprite frames (named pieces of atlas textures).
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,17 @@ class TextureCache {
   void remove(const std::string& name);
   // Drops the textures that no node shows and no sprite frame refers to.
   void removeUnused();
+  // Keeps every texture loaded so far until the cache is cleared, shown or not:
+  // a process that loads once and then forks hands its children a full cache.
+  void keepLoaded();
   void clear();
   size_t size() const { return textures_.size(); }
 
  private:
   static bool unused(const Texture& t);
+  bool droppable(const Texture& t) const { return unused(t) && !kept_.contains(&t); }
   Renderer* renderer_ = nullptr;
+  std::set<const Texture*> kept_;
   std::map<std::string, std::unique_ptr<Texture>> textures_;
   std::vector<std::unique_ptr<Texture>> replaced_;  // still shown, no longer found by name
 };

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -35,6 +36,16 @@
 namespace {
 
 using AutoPlayer::Loss;
+
+void loadEveryImage(const std::string& assets) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(assets, ec)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".png" && ext != ".jpg")) continue;
+    eng::TextureCache::instance().get(std::filesystem::relative(e.path(), assets).generic_string());
+  }
+}
+
 using AutoPlayer::RunResult;
 
 constexpr int kLossKinds = static_cast<int>(Loss::TooLong) + 1;
@@ -307,6 +318,11 @@ int runAutoPlay(const AutoPlayOptions& opt) {
     director.step();
   // A play scene of our own holds the play textures, so each child's scene finds them in the cache.
   AutoPlayer::warmUp(opt.levels.front());
+  // And every other picture a run may show (fonts, dialogs, effects, bubbles of
+  // other kinds), kept loaded: a child's scene change would drop them otherwise,
+  // and each child would decode them again.
+  loadEveryImage(opt.assets);
+  eng::TextureCache::instance().keepLoaded();
 
   std::vector<Job> jobs;
   for (int level : opt.levels)
