@@ -8,10 +8,6 @@ void appendIfValid(int32_t row, int32_t col, std::vector<RowCol>& out) {
 
 }  // namespace
 
-bool IsValidPos(int32_t row, int32_t col) {
-  return row >= 0 && row < BOARD_ROWS && col >= 0 && col < BOARD_COLS;
-}
-
 eng::Vec2 GetPosByRowAndCol(const BoardGeometry& g, int32_t row, int32_t col) {
   const float r = g.radius;
   // The remainder keeps the sign of the row: a negative odd row shifts left.

@@ -54,7 +54,9 @@ struct BoardGeometry {
   eng::Vec2 designPoint(float x, float y) const { return {x * scale + offsetX, y * scale + offsetY}; }
 };
 
-bool IsValidPos(int32_t row, int32_t col);
+constexpr bool IsValidPos(int32_t row, int32_t col) {
+  return row >= 0 && row < BOARD_ROWS && col >= 0 && col < BOARD_COLS;
+}
 // Centre of a cell, in design units (y up).
 eng::Vec2 GetPosByRowAndCol(const BoardGeometry& g, int32_t row, int32_t col);
 // The cell containing a point. Callers truncate float positions towards zero.

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr size_t cellIndex(RowCol rc) { return static_cast<size_t>(rc.row) * BOARD_COLS + rc.col; }
-
 bool contains(const std::vector<RowCol>& list, RowCol rc) {
   return std::find(list.begin(), list.end(), rc) != list.end();
 }
@@ -24,14 +22,6 @@ using CellSet = std::array<bool, BOARD_ROWS * BOARD_COLS>;
 }  // namespace
 
 // ---- BoardModel ----------------------------------------------------------------
-
-BoardCell* BoardModel::at(RowCol rc) {
-  return IsValidPos(rc.row, rc.col) ? &cells[cellIndex(rc)] : nullptr;
-}
-
-const BoardCell* BoardModel::at(RowCol rc) const {
-  return IsValidPos(rc.row, rc.col) ? &cells[cellIndex(rc)] : nullptr;
-}
 
 bool BoardModel::occupied(RowCol rc) const {
   const BoardCell* c = at(rc);
@@ -433,16 +423,16 @@ MatchOutcome findLinkBubbles(BoardModel& board, RowCol shot, const DirectionDraw
     if (match == BubbleColor::Mystery) match = -1;
     front.assign(1, shot);
     inFront.fill(false);
-    inFront[cellIndex(shot)] = true;
+    inFront[BoardModel::cellIndex(shot)] = true;
     for (size_t i = 0; i < front.size(); ++i) {
       around.clear();
       GetAround(front[i].row, front[i].col, around);
       for (RowCol n : around) {
         BoardCell* x = board.at(n);
-        if (x->empty() || inFront[cellIndex(n)]) continue;
+        if (x->empty() || inFront[BoardModel::cellIndex(n)]) continue;
         if (!joinsColor(x->kind, x->color, x->extra, match)) continue;
         front.push_back(n);
-        inFront[cellIndex(n)] = true;
+        inFront[BoardModel::cellIndex(n)] = true;
         ++x->linkCount;
         out.rated.push_back(n);
       }
@@ -548,7 +538,7 @@ std::vector<RowCol> getFallList(const BoardModel& board) {
     for (int col = 0; col < BOARD_COLS; ++col) {
       if (board.occupied({top, col})) {
         anchors.push_back({top, col});
-        held[cellIndex({top, col})] = true;
+        held[BoardModel::cellIndex({top, col})] = true;
       }
     }
   }
@@ -557,8 +547,8 @@ std::vector<RowCol> getFallList(const BoardModel& board) {
     around.clear();
     GetAround(anchors[i].row, anchors[i].col, around);
     for (RowCol n : around) {
-      if (held[cellIndex(n)] || !board.occupied(n)) continue;
-      held[cellIndex(n)] = true;
+      if (held[BoardModel::cellIndex(n)] || !board.occupied(n)) continue;
+      held[BoardModel::cellIndex(n)] = true;
       anchors.push_back(n);
     }
   }
@@ -568,7 +558,7 @@ std::vector<RowCol> getFallList(const BoardModel& board) {
   last = std::min(last, BOARD_ROWS - 1);
   for (int row = top; row <= last; ++row)
     for (int col = 0; col < BOARD_COLS; ++col)
-      if (!held[cellIndex({row, col})] && board.occupied({row, col})) fall.push_back({row, col});
+      if (!held[BoardModel::cellIndex({row, col})] && board.occupied({row, col})) fall.push_back({row, col});
   return fall;
 }
 

@@ -56,9 +56,12 @@ struct BoardModel {
   int topRow = 0;  // the ceiling row that holds the board up
   int rowMax = 0;   // rows of the level at set-up, then the highest row index holding a bubble
 
+  static constexpr size_t cellIndex(RowCol rc) {
+    return static_cast<size_t>(rc.row) * BOARD_COLS + static_cast<size_t>(rc.col);
+  }
   // nullptr outside the grid.
-  BoardCell* at(RowCol rc);
-  const BoardCell* at(RowCol rc) const;
+  BoardCell* at(RowCol rc) { return IsValidPos(rc.row, rc.col) ? &cells[cellIndex(rc)] : nullptr; }
+  const BoardCell* at(RowCol rc) const { return IsValidPos(rc.row, rc.col) ? &cells[cellIndex(rc)] : nullptr; }
   bool occupied(RowCol rc) const;
   // Stores a bubble in a valid, empty cell and appends the cell to bubbles.
   // Returns false (and changes nothing) otherwise.

@@ -206,11 +206,6 @@ void GameMain::removeBubble(eng::Node* node) {
   if (node) node->removeFromParent();
 }
 
-Bubble* GameMain::bubbleAt(RowCol rc) const {
-  if (!IsValidPos(rc.row, rc.col)) return nullptr;
-  return grid[cellIndex(rc)];
-}
-
 void GameMain::placeBubble(Bubble* b, RowCol rc, int z) {
   BoardCell cell;
   cell.kind = b->getBubbleType();

@@ -189,7 +189,7 @@ class GameMain : public eng::Layer,
   // ---- end of special bubbles, scrolling and the dead line
 
   // ---- the board: model and sprites, cell for cell
-  Bubble* bubbleAt(RowCol rc) const;
+  Bubble* bubbleAt(RowCol rc) const { return IsValidPos(rc.row, rc.col) ? grid[cellIndex(rc)] : nullptr; }
   // Puts a sprite into an empty cell of the model and the grid (at order z).
   void placeBubble(Bubble* b, RowCol rc, int z);
   // Takes the sprite of a cell off the board (model and grid); returns it.
@@ -427,7 +427,7 @@ class GameMain : public eng::Layer,
   void popOnTheWay(const BoardRules::PoppedOnWay& popped, bool steel);
   void showScoreNumber(eng::Vec2 at, int points, float scale, float delaySeconds, float rise, float stay);
   eng::Vec2 positionOfCell(RowCol rc) const;
-  static size_t cellIndex(RowCol rc) { return static_cast<size_t>(rc.row) * BOARD_COLS + static_cast<size_t>(rc.col); }
+  static size_t cellIndex(RowCol rc) { return BoardModel::cellIndex(rc); }
   // Seats a sprite in the grid at a cell the model holds, at the cell's centre.
   void snapToCell(Bubble* b, RowCol rc);
 
