@@ -77,6 +77,27 @@ TEST_F(TexturesTest, UnusedTexturesGoButShownOnesStay) {
   EXPECT_EQ(TextureCache::instance().size(), 0u);
 }
 
+TEST_F(TexturesTest, KeptTexturesOutliveRemovalUntilTheCacheIsCleared) {
+  auto& cache = TextureCache::instance();
+  const Texture* kept = cache.get("sub/atlas.png");
+  ASSERT_NE(kept, nullptr);
+  cache.keepLoaded();
+  Image img;
+  img.width = img.height = 2;
+  img.pixels.assign(4, 0xffffffffu);
+  cache.add("made/later", img);  // loaded after the call: not kept
+  cache.removeUnused();
+  cache.remove("sub/atlas.png");
+  EXPECT_EQ(cache.find("sub/atlas.png"), kept);
+  EXPECT_EQ(cache.find("made/later"), nullptr);
+  EXPECT_EQ(cache.get("sub/atlas.png"), kept);  // found, not decoded again
+  cache.clear();
+  EXPECT_EQ(cache.find("sub/atlas.png"), nullptr);
+  cache.get("sub/atlas.png");
+  cache.removeUnused();  // what was kept before the clear is not kept now
+  EXPECT_EQ(cache.find("sub/atlas.png"), nullptr);
+}
+
 TEST_F(TexturesTest, ReplacingATextureKeepsTheOldOneForTheSpritesShowingIt) {
   auto image = [](int side) {
     Image img;
