@@ -306,9 +306,8 @@ void Node::resumeRecursive() {
 }
 
 void Node::stepSelf(float dt) {
-  if (paused_) return;
   // Most nodes (a board's bubbles) have nothing of their own to run.
-  if (!updateScheduled_ && timers_.empty() && actions_.empty() && pendingActions_.empty()) return;
+  if (idle()) return;
   stepping_ = true;
   if (updateScheduled_) update(dt);
   // Timers added by callbacks during this loop wait for the next step.
@@ -363,7 +362,8 @@ void Node::stepTree(float dt) {
   }
   for (size_t i = 0; i < n; ++i) {
     Node* c = snapshot[i];
-    if (c->parent_ == this && c->running_) c->stepTree(dt);
+    // An idle leaf (most of a tall board) is passed over without a call.
+    if (c->parent_ == this && c->running_ && !(c->children_.empty() && c->idle())) c->stepTree(dt);
   }
 }
 

@@ -157,6 +157,10 @@ class Node {
   void stepSelf(float dt);
   // Steps the whole subtree in drawing order; safe against changes made by callbacks.
   void stepTree(float dt);
+  // Nothing stepSelf would run: paused, or no update, timer or action.
+  bool idle() const {
+    return paused_ || (!updateScheduled_ && timers_.empty() && actions_.empty() && pendingActions_.empty());
+  }
   // Children in drawing order (z-order, then order of arrival).
   void sortChildren();
   static void destroyOrphans();
