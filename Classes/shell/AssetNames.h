@@ -50,12 +50,6 @@ struct AppIcon {
 #define ASSET_CHARMAP(id, file, w, h, first, cells) inline constexpr CharMapFont id{file, w, h, first, cells};
 #define ASSET_ICON(id, size) inline const std::string id{CORALUNE_ICON_FILE(size)};
 #include "shell/AssetNames.def"
-#undef ASSET
-#undef ASSET_WORDS
-#undef ASSET_ALSO
-#undef ASSET_SERIES
-#undef ASSET_CHARMAP
-#undef ASSET_ICON
 
 namespace assets {
 
@@ -69,18 +63,11 @@ inline const std::vector<std::string>& listedFiles() {
     };
 #define ASSET(id, file) add(id);
 #define ASSET_WORDS(id, file) add(id);
-#define ASSET_ALSO(id, other)
 #define ASSET_SERIES(id, pattern_, first_, last_) \
   for (int n = id.first; n <= id.last; ++n) add(id(n));
 #define ASSET_CHARMAP(id, file_, w, h, first_, cells) add(id.file);
 #define ASSET_ICON(id, size) add(id);
 #include "shell/AssetNames.def"
-#undef ASSET
-#undef ASSET_WORDS
-#undef ASSET_ALSO
-#undef ASSET_SERIES
-#undef ASSET_CHARMAP
-#undef ASSET_ICON
     return all;
   }();
   return files;
@@ -89,19 +76,8 @@ inline const std::vector<std::string>& listedFiles() {
 // The character-map digit images, with the cells each must hold.
 inline const std::vector<CharMapFont>& charMapFonts() {
   static const std::vector<CharMapFont> fonts = {
-#define ASSET(id, file)
-#define ASSET_WORDS(id, file)
-#define ASSET_ALSO(id, other)
-#define ASSET_SERIES(id, pattern, first, last)
 #define ASSET_CHARMAP(id, file, w, h, first, cells) id,
-#define ASSET_ICON(id, size)
 #include "shell/AssetNames.def"
-#undef ASSET
-#undef ASSET_WORDS
-#undef ASSET_ALSO
-#undef ASSET_SERIES
-#undef ASSET_CHARMAP
-#undef ASSET_ICON
   };
   return fonts;
 }
@@ -119,19 +95,8 @@ inline const char* languageFolder(int language) {
 // The listed pictures that carry words, in list order.
 inline const std::vector<std::string>& wordedFiles() {
   static const std::vector<std::string> files = {
-#define ASSET(id, file)
 #define ASSET_WORDS(id, file) id,
-#define ASSET_ALSO(id, other)
-#define ASSET_SERIES(id, pattern, first, last)
-#define ASSET_CHARMAP(id, file, w, h, first, cells)
-#define ASSET_ICON(id, size)
 #include "shell/AssetNames.def"
-#undef ASSET
-#undef ASSET_WORDS
-#undef ASSET_ALSO
-#undef ASSET_SERIES
-#undef ASSET_CHARMAP
-#undef ASSET_ICON
   };
   return files;
 }
@@ -157,19 +122,8 @@ inline const std::vector<std::string>& storedFiles() {
 // The sizes of the application's icon.
 inline const std::vector<AppIcon>& appIcons() {
   static const std::vector<AppIcon> icons = {
-#define ASSET(id, file)
-#define ASSET_WORDS(id, file)
-#define ASSET_ALSO(id, other)
-#define ASSET_SERIES(id, pattern, first, last)
-#define ASSET_CHARMAP(id, file, w, h, first, cells)
 #define ASSET_ICON(id, size) {size, id},
 #include "shell/AssetNames.def"
-#undef ASSET
-#undef ASSET_WORDS
-#undef ASSET_ALSO
-#undef ASSET_SERIES
-#undef ASSET_CHARMAP
-#undef ASSET_ICON
   };
   return icons;
 }
