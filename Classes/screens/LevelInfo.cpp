@@ -264,6 +264,11 @@ void LevelInfo::showTips(int pet, int kind) {
 void LevelInfo::menuPlay(eng::MenuItem*) {
   Helper::playEffect(AUDIOS_CLICK);
   if (playing || getChildByTag(kTagHeart)) return;
+  // A level that cannot be played costs no life: the dialog closes over the map.
+  if (!nav::playable(level)) {
+    close();
+    return;
+  }
   if (!Helper::spendLife()) return;
   playing = true;
   if (LevelSelect* map = LevelSelect::sharedLevelSelect()) map->updateCoin();
@@ -281,9 +286,7 @@ void LevelInfo::menuPlay(eng::MenuItem*) {
 void LevelInfo::playGame() {
   DataManager* dm = getDataManager();
   dm->setFishActive(chosen);
-  dm->setLevel(level);
-  currLevel = level;
-  nav::go(Screen::Play);
+  nav::openLevel(level);
 }
 
 void LevelInfo::menuClose(eng::MenuItem*) {

@@ -40,12 +40,7 @@ constexpr Forward kAfterLoading[] = {
 // bubble (missing, empty, header only) would open a board that can never be won: it
 // is refused with a log line, and nothing is stored.
 bool loadLevel(int level) {
-  CsvManager::GetInst()->loadCsvByLevel(level);
-  if (!CsvManager::GetInst()->getCsvLevel()->hasBubble()) {
-    eng::logProblem("level without bubbles", std::to_string(level), "Navigator: level %d has no bubble to play; not opened",
-                    level);
-    return false;
-  }
+  if (!nav::playable(level)) return false;
   getDataManager()->setLevel(level);
   currLevel = level;
   return true;
@@ -90,6 +85,14 @@ void go(Screen screen) {
     return;
   }
   eng::Director::instance().runWithScene(scene);
+}
+
+bool playable(int level) {
+  CsvManager::GetInst()->loadCsvByLevel(level);
+  if (CsvManager::GetInst()->getCsvLevel()->hasBubble()) return true;
+  eng::logProblem("level without bubbles", std::to_string(level), "Navigator: level %d has no bubble to play; not opened",
+                  level);
+  return false;
 }
 
 bool openLevel(int level) {

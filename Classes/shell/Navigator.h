@@ -38,6 +38,10 @@ eng::Scene* makeScene(Screen screen);
 // Makes the scene of `screen` and has the director run it in place of the running one.
 void go(Screen screen);
 
+// Whether level's table lays out a bubble to play (loading it; a refusal is logged).
+// Ask before spending anything on a level.
+bool playable(int level);
+
 // Loads a level's table, makes it the current level and goes to the play scene. A
 // table that lays out no bubble is refused (one log line, nothing stored): the player
 // goes back to the level map instead, and it returns false.

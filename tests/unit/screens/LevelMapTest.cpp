@@ -4,6 +4,10 @@
 
 #include "engine/core/Json.h"
 
+#include "engine/assets/FileUtils.h"
+#include "screens/LevelInfo.h"
+#include "unit/engine_services/TempDir.h"
+
 #include "engine/nodes/CharMapLabel.h"
 #include "screens/LevelMapRules.h"
 #include "screens/LevelSelect.h"
@@ -298,6 +302,25 @@ TEST_F(LevelMapScene, ThePetsPointerAfterLevelThreeHoldsTheHopUntilThePetsScreen
   steps(60 * 2);
   EXPECT_EQ(again->getAvatarLevel(), 4);
   EXPECT_NE(dump(again).find("\"pointer\":false"), std::string::npos);
+}
+
+// A level table that lays out no bubble is not opened from the pre-level dialog, and
+// pressing play on it costs no life: the dialog closes over the map.
+TEST_F(LevelMapScene, PlayOnALevelWithNoBubbleCostsNoLifeAndStaysOnTheMap) {
+  svc_test::TempDir overlay;
+  svc_test::writeFile(overlay / "csv/level_1.csv", "empty\nlimit,limit type,target,rows,basic score\n30,0,1000,0,10\n");
+  auto& files = eng::FileUtils::instance();
+  const std::string savedOverlay = files.overlay();
+  files.setOverlay(overlay.path.string());
+  LevelSelect* map = open();
+  auto* info = LevelInfo::create(map, map, 1);
+  steps(60);
+  info->menuPlay(nullptr);
+  steps(60);
+  files.setOverlay(savedOverlay);
+  EXPECT_EQ(currLife, 5);
+  EXPECT_EQ(LevelSelect::sharedLevelSelect(), map);
+  EXPECT_NE(dump(map).find("\"dialogs\":[]"), std::string::npos) << dump(map);
 }
 
 }  // namespace
