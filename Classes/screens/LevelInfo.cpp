@@ -70,7 +70,7 @@ void LevelInfo::init() {
   addSprite(this, LEVELINFO_LIGHT, {320, 635});
   float bannerX = curLanguage <= 2 ? 320 : 350;
   addSprite(this, LEVELINFO_BANNER, {bannerX, 550});
-  addSprite(this, LEVELINFO_BANNER, {bannerX, 500});
+  limitBanner = addSprite(this, LEVELINFO_BANNER, {bannerX, 500});
   if (auto* star = addSprite(this, COMMON_STAR_LIGHT, {150, 550})) {
     star->setScale(1.2f);
     star->runAction(eng::repeatForever(eng::sequence(eng::rotateTo(1.0f, 720), eng::delay(3.0f),
@@ -207,6 +207,8 @@ void LevelInfo::initInfo(int lv) {
   };
   line(targetText, 550);
   limitText.clear();
+  // A level without a limit shows no empty line for it.
+  if (limitBanner) limitBanner->setVisible(record.getLimitType() != 0);
   if (record.getLimitType() != 0) {
     // The scaled limit depends on the level the store holds: the one shown here.
     getDataManager()->setLevel(lv);

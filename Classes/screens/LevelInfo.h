@@ -13,6 +13,7 @@ namespace eng {
 class JsonObject;
 class Menu;
 class MenuItem;
+class Sprite;
 }  // namespace eng
 
 class LevelInfo : public Dialog {
@@ -58,6 +59,7 @@ class LevelInfo : public Dialog {
   std::array<int, kPets> petLevels{};
   int stars = 0;
   std::string targetText, limitText;
+  eng::Sprite* limitBanner = nullptr;  // the limit line's banner
   std::string tipText;
   eng::Menu* menu = nullptr;
   eng::Menu* petMenu = nullptr;
