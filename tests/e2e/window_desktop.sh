@@ -14,19 +14,19 @@ check() {
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
 done
-disp=110
-while [[ -e /tmp/.X11-unix/X$disp || -e /tmp/.X$disp-lock ]]; do disp=$((disp + 1)); done
-Xvfb ":$disp" -screen 0 1280x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb takes a free display itself and names it once it is ready: a number chosen
+# here could be taken by a parallel run between the look and the start.
+Xvfb -displayfd 3 -screen 0 1280x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$disp ]] && break; sleep 0.1; done
-export DISPLAY=":$disp"
+for _ in $(seq 600); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 export XDG_CONFIG_HOME=$work/config
 
 find_window() {
   local w=""
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     w=$(xdotool search --name '^Coralune$' 2>/dev/null | head -n 1)
     [[ -n "$w" ]] && break
     sleep 0.1
@@ -34,7 +34,7 @@ find_window() {
   echo "$w"
 }
 wait_lines() {  # wait_lines FILE N
-  for _ in $(seq 400); do
+  for _ in $(seq 1200); do
     [[ -f "$1" && $(wc -l <"$1") -ge $2 ]] && return 0
     sleep 0.05
   done
@@ -53,10 +53,19 @@ game=$!
 win=$(find_window)
 check "the window opened" test -n "$win"
 wait_lines "$work/window.json" 1
+# The game's clock runs on real time and the keys must land before the second dump:
+# the game is held still while xdotool starts and sends them (which a loaded machine
+# can take seconds over), and runs only while the arrow key is down.
 if [[ -n "$win" ]]; then
+  kill -STOP $game
   xdotool windowfocus --sync "$win" 2>/dev/null
-  xdotool keydown --window "$win" Right; sleep 0.3; xdotool keyup --window "$win" Right
+  xdotool keydown --window "$win" Right
+  kill -CONT $game
+  sleep 0.3
+  kill -STOP $game
+  xdotool keyup --window "$win" Right
   xdotool key --window "$win" space
+  kill -CONT $game
 fi
 wait $game
 check "the session exits cleanly" test $? -eq 0
@@ -80,9 +89,12 @@ win=$(find_window)
 size=""
 if [[ -n "$win" ]]; then
   sleep 1
+  # Held still while xdotool works, so F11 lands before the frames run out.
+  kill -STOP $game
   size=$(xdotool getwindowgeometry "$win" | grep -o '[0-9]*x[0-9]*$')
   xdotool windowfocus --sync "$win" 2>/dev/null
   xdotool key --window "$win" F11
+  kill -CONT $game
 fi
 wait $game
 check "the second run exits cleanly" test $? -eq 0

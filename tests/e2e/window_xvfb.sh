@@ -14,14 +14,13 @@ for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
 done
 
-# A free display number.
-disp=90
-while [[ -e /tmp/.X11-unix/X$disp || -e /tmp/.X$disp-lock ]]; do disp=$((disp + 1)); done
-Xvfb ":$disp" -screen 0 720x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb takes a free display itself and names it once it is ready: a number chosen
+# here could be taken by a parallel run between the look and the start.
+Xvfb -displayfd 3 -screen 0 720x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$disp ]] && break; sleep 0.1; done
-export DISPLAY=":$disp"
+for _ in $(seq 600); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 # Mesa's rendering threads are still alive when the process exits, which the leak
 # checker cannot walk; the unit tests check for leaks.
@@ -44,20 +43,24 @@ game=$!
 # The play button sits at design point (240, 355) of the 480 x 852 design area: in the
 # 540 x 960 window (scale 1.125) that is pixel (270, 560).
 win=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   win=$(xdotool search --name '^Coralune$' 2>/dev/null | head -n 1)
   [[ -n "$win" ]] && break
   sleep 0.1
 done
 check "the window opened" test -n "$win"
 # Click once the first dump is out: the title has slid in by then, whatever the
-# machine's load does to the pace of the game.
-for _ in $(seq 300); do
+# machine's load does to the pace of the game. The game is held still while xdotool
+# starts and sends the click, which a loaded machine can take seconds over: the game's
+# clock runs on real time, and the click must land before the second dump.
+for _ in $(seq 1200); do
   [[ -s "$work/dump.txt" ]] && break
   sleep 0.05
 done
 if [[ -n "$win" ]]; then
+  kill -STOP $game
   xdotool mousemove --window "$win" 270 560 click 1
+  kill -CONT $game
 fi
 wait $game
 rc=$?
