@@ -8,17 +8,6 @@ void appendIfValid(int32_t row, int32_t col, std::vector<RowCol>& out) {
 
 }  // namespace
 
-eng::Vec2 GetPosByRowAndCol(const BoardGeometry& g, int32_t row, int32_t col) {
-  const float r = g.radius;
-  // The remainder keeps the sign of the row: a negative odd row shifts left.
-  float x = static_cast<float>(2 * col) * r + r;
-  x += static_cast<float>(row % 2) * r;
-  x += g.sideMargin();
-  x += g.offsetX;
-  float y = g.topLine() - (g.rowsDown(row) + r);
-  return {x, y};
-}
-
 RowCol GetRowColByPos(const BoardGeometry& g, int32_t x, int32_t y) {
   const float r = g.radius;
   float d = g.topLine() - static_cast<float>(y);

@@ -58,7 +58,17 @@ constexpr bool IsValidPos(int32_t row, int32_t col) {
   return row >= 0 && row < BOARD_ROWS && col >= 0 && col < BOARD_COLS;
 }
 // Centre of a cell, in design units (y up).
-eng::Vec2 GetPosByRowAndCol(const BoardGeometry& g, int32_t row, int32_t col);
+inline eng::Vec2 GetPosByRowAndCol(const BoardGeometry& g, int32_t row, int32_t col) {
+  const float r = g.radius;
+  // The remainder keeps the sign of the row: a negative odd row shifts left.
+  float x = static_cast<float>(2 * col) * r + r;
+  x += static_cast<float>(row % 2) * r;
+  x += g.sideMargin();
+  x += g.offsetX;
+  float y = g.topLine() - (g.rowsDown(row) + r);
+  return {x, y};
+}
+
 // The cell containing a point. Callers truncate float positions towards zero.
 // The row is not clamped (points above the top line give negative rows); the
 // column is clamped to 0..8.
