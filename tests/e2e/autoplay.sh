@@ -2,16 +2,7 @@
 # The autoplayer, quickly: levels 1 to 10 on a few fixed seeds must all be won,
 # the JSON report must agree with the table, and its options must be checked.
 # The full tuning run over all levels is scripts/tune-levels.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-status_is() { local want=$1; shift; "$@" >/dev/null 2>&1; [[ $? -eq $want ]]; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 py() { python3 -c "
 import json,sys
 d = json.load(open('$1'))
@@ -47,4 +38,4 @@ b = json.load(open('$work/again.json'))['runs']
 key = lambda r: (r['seed'], r['won'], r['shots'], r['score'], r['gameSeconds'])
 import sys; sys.exit(0 if sorted(map(key, a)) == sorted(map(key, b)) else 1)"
 
-[[ $fails -eq 0 ]]
+finish

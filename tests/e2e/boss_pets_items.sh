@@ -1,20 +1,8 @@
 #!/usr/bin/env bash
 # A boss level won with both items, and a level played with three pets,
 # headless through custom level files; checked through the dump.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work/overlay/csv"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-level() {  # level N HEADER ROW... : writes level N of the overlay
-  local n=$1 header=$2; shift 2
-  { printf 'e2e level\nlimit,limit type,target,rows,basic score\n%s\nrow\n-\n' "$header"
-    local i=1; for r in "$@"; do echo "$i,$r"; i=$((i + 1)); done; } >"$work/overlay/csv/level_$n.csv"
-}
+. "$(dirname "$0")/lib/common.sh" "$@"
+mkdir -p "$work/overlay/csv"
 run() {  # run LEVEL SEED SCRIPT OUT [OPTION...] : a fresh progress store each time
   local n=$1 s=$2 script=$3 out=$4; shift 4
   rm -rf "$work/data"
@@ -76,4 +64,4 @@ check "pets: they act during the run, one use at a time" py "$work/b.json" \
 check "pets: the board stays consistent and the run goes on" py "$work/b.json" \
   "all(x['boardOk'] for x in d) and d[-1]['gameState'] in (2, 3)"
 
-exit $((fails > 0))
+finish

@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # The asset check passes on the generated folder and names each damaged file.
-set -u
-bin=$1
-work=$2
+. "$(dirname "$0")/lib/common.sh" "$@"
 assets=$(dirname "$bin")/../../assets
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
 
 "$bin" --check-assets --assets "$assets" >"$work/good.txt" 2>&1
 check "the generated folder passes" test $? -eq 0
@@ -24,4 +16,4 @@ check "a damaged folder fails" test $? -eq 1
 check "the broken image is named" grep -q '^Bubble/Bubble_Red.png: does not decode' "$work/bad.txt"
 check "the missing sound is named" grep -q '^audios/laser.ogg: missing' "$work/bad.txt"
 check "the cut font is named" grep -q '^fonts/info.fnt:' "$work/bad.txt"
-exit $((fails > 0))
+finish

@@ -1,15 +1,6 @@
 #!/usr/bin/env bash
 # The binary's command line and scripted driver, headless.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-status_is() { local want=$1; shift; "$@" >/dev/null 2>&1; [[ $? -eq $want ]]; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 check "help exits 0" status_is 0 "$bin" --help
 check "version exits 0" status_is 0 "$bin" --version
@@ -56,4 +47,4 @@ printf 'wait 0.2\ndump\n' >"$work/pets.txt"
 check "--pets takes the pets into the level, in slots in the order given" \
   python3 -c "import json,sys; p=json.load(open('$work/pets.json'))['pets']; sys.exit(0 if [(x['id'],x['slot'],x['limit']) for x in p]==[(6,0,2),(1,1,-1),(2,2,8)] and abs(p[1]['odds']-0.08)<1e-6 else 1)"
 
-exit $((fails > 0))
+finish

@@ -3,17 +3,9 @@
 # damaged in several ways at once, through the asset check: each round must end in
 # bounded time (the check loads every file as the game does), name damaged files, and
 # reach no sanitizer. ROUNDS (default 3) sets how many differently damaged folders.
-set -u
-bin=$1
-work=$2
+. "$(dirname "$0")/lib/common.sh" "$@"
 assets=$(dirname "$bin")/../../assets
 rounds=${ROUNDS:-3}
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
 for round in $(seq 1 "$rounds"); do
   overlay=$work/overlay-$round
   python3 - "$assets" "$overlay" "$round" <<'PY'
@@ -63,4 +55,4 @@ PY
     bash -c "[ $rc = 1 ] && grep -q ' problem(s)' '$work/r$round.out'"
   check "round $round: no sanitizer report" bash -c "! grep -q -E 'runtime error|Sanitizer' '$work/r$round.err'"
 done
-exit $((fails > 0))
+finish

@@ -3,21 +3,9 @@
 # whose chunk length points past its end, a FIFO or /dev/zero as the progress store,
 # level tables with values at the ends of the int range or with no bubble, links out of
 # the overlay, a store that cannot be saved, a line of ten megabytes, no assets at all.
-set -u
-bin=$1
-work=$2
+. "$(dirname "$0")/lib/common.sh" "$@"
 assets=$(dirname "$bin")/../../assets
-rm -rf "$work" && mkdir -p "$work/overlay/csv"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-level() {  # level N HEADER ROW... : writes level N of the overlay
-  local n=$1 header=$2; shift 2
-  { printf 'e2e level\nlimit,limit type,target,rows,basic score\n%s\nrow\n-\n' "$header"
-    local i=1; for r in "$@"; do echo "$i,$r"; i=$((i + 1)); done; } >"$work/overlay/csv/level_$n.csv"
-}
+mkdir -p "$work/overlay/csv"
 # run NAME ARGS... : headless, killed after 60 s (SIGKILL: the hang ignored SIGTERM);
 # stdout in NAME.out, stderr in NAME.err, the exit status in $rc
 run() {
@@ -121,5 +109,5 @@ done
 timeout -s KILL 60 "$bin" --check-assets --assets "$work/no-assets" >"$work/none.out" 2>"$work/none.err"
 check "... and the asset check says the same" bash -c "[ $? = 1 ] && [ \$(wc -l <'$work/none.err') = 1 ]"
 
-for f in "$work"/*.err; do no_sanitizer "$(basename "$f" .err)" || { echo "FAIL sanitizer report in $f"; fails=$((fails + 1)); }; done
-exit $((fails > 0))
+for f in "$work"/*.err; do check "no sanitizer report in $f" no_sanitizer "$(basename "$f" .err)"; done
+finish

@@ -1,15 +1,8 @@
 #!/usr/bin/env bash
 # Help from the title and back, the level-1 veil, and a first-show explanation
 # given once in a player's life (stored across processes), headless.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work/overlay/csv"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
+. "$(dirname "$0")/lib/common.sh" "$@"
+mkdir -p "$work/overlay/csv"
 py() {  # py FILE EXPR : EXPR over d, the list of dump lines of FILE
   python3 -c "import json,sys; d=[json.loads(l) for l in open('$1') if l.startswith('{')]; sys.exit(0 if ($2) else 1)"
 }
@@ -69,4 +62,4 @@ check "the back key closes it and the run goes on" py "$work/hint1.json" \
   "not d[1]['tutorial']['hint'] and not d[1]['dialogs']"
 check "the next run shows no explanation" py "$work/hint2.json" "not d[0]['tutorial']['hint']"
 
-[[ $fails -eq 0 ]]
+finish

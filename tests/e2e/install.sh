@@ -3,19 +3,9 @@
 # makes, unpacked. Each lays out the binary, the assets, the menu entry, the icons,
 # the metainfo and the manual page; the distribution's validators accept the entry
 # and the metainfo; the installed binary finds its assets with no option.
-set -u
-bin=$1
-work=$2
+. "$(dirname "$0")/lib/common.sh" "$@"
 build=$(cd "$(dirname "$bin")/../.." && pwd)
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-for tool in desktop-file-validate appstreamcli dpkg dpkg-deb apt-get cpack; do
-  command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
-done
+need desktop-file-validate appstreamcli dpkg dpkg-deb apt-get cpack
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 
 # Checks one installed tree: ROOT is where PREFIX's files lie.
@@ -71,4 +61,4 @@ if [[ -n "$deb" ]]; then
   check "its dependencies are met here" bash -c "apt-get -s install '$deb' 2>/dev/null | grep -q '^Inst coralune'"
   check_tree package "$work/root" /usr
 fi
-exit $((fails > 0))
+finish

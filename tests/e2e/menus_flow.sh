@@ -3,16 +3,9 @@
 # button, the pre-level dialog's pets and the back key, play spending lives down to
 # none and the clock giving them back, winning level 10 into area 2, the last level,
 # two quick buys and the shop over a failed result; checked through the dump.
-set -u
-bin=$1
-work=$2
+. "$(dirname "$0")/lib/common.sh" "$@"
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work" && mkdir -p "$work/overlay/csv"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
+mkdir -p "$work/overlay/csv"
 # py OUT EXPR : EXPR over d[0], d[1], ... (the dumps of OUT, in order)
 py() { python3 -c "
 import json,sys
@@ -133,4 +126,4 @@ check "shop over a failed result: the result is covered and reported once" py "$
 check "shop over a failed result: closing it slides the result back, reported again" py "$work/g.json" \
   "d[5]['dialogs'][0]['state'] == 'open' and len(d[5]['dialogs']) == 1 and [80, 2, 2] in d[5]['notifications']"
 
-exit $((fails > 0))
+finish

@@ -1,19 +1,9 @@
 #!/usr/bin/env bash
 # A shot in the play scene, headless: a custom level through --overlay, a group
 # completed by the launcher's bubble, a bubble cut loose, and the dump after it.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work/overlay/csv"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-level() {  # level ROW... : writes level 6 of the overlay
-  { printf 'e2e level\nlimit,limit type,target,rows,basic score\n0,0,90000,%d,1000\nrow\n-\n' $#
-    local i=1; for r in "$@"; do echo "$i,$r"; i=$((i + 1)); done; } >"$work/overlay/csv/level_6.csv"
-}
+. "$(dirname "$0")/lib/common.sh" "$@"
+mkdir -p "$work/overlay/csv"
+shot_level() { level 6 "0,0,90000,$#,1000" "$@"; }  # shot_level ROW... : writes level 6
 run() {  # run SEED SCRIPT OUT
   "$bin" --headless --seed "$1" --level 6 --overlay "$work/overlay" --data-dir "$work/data" --script "$2" >"$3" 2>"$work/stderr.txt"
 }
@@ -25,7 +15,7 @@ for bad in "--level 0" "--level x" "--level"; do
 done
 
 # The first launcher bubble depends on the seed only: find a seed that deals a plain colour.
-level "0|1,0|1,0|0,0|0,0|0,0|0,0|0,0|0,0|0"
+shot_level "0|1,0|1,0|0,0|0,0|0,0|0,0|0,0|0,0|0"
 printf 'wait 2\ndump\n' >"$work/probe.txt"
 seed="" colour=""
 for s in 1 2 3 4 5 6 7 8 9; do
@@ -39,7 +29,7 @@ other=$((colour % 7 + 1))
 
 # A pair of the launcher's colour on the ceiling, a bubble of another colour
 # hanging only from the pair, and one more on the ceiling far to the right.
-level "0|$colour,0|$colour,0|0,0|0,0|0,0|0,0|0,0|0,0|$other" "0|$other,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0"
+shot_level "0|$colour,0|$colour,0|0,0|0,0|0,0|0,0|0,0|0,0|$other" "0|$other,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0"
 run "$seed" "$work/probe.txt" "$work/before.json"
 read -r x y < <(python3 -c "
 import json; d=json.load(open('$work/before.json'))
@@ -63,4 +53,4 @@ check "one more bubble in play" py "after['bubblesInPlay'] == before['bubblesInP
 check "the launcher is loaded again" py "after['gameState'] == 3 and after['current'] is not None and after['next'] is not None"
 check "the launcher turned left" py "after['launcherRotation'] < 0"
 check "the screenshot is a PNG" bash -c "head -c 8 '$work/after.png' | od -An -c | grep -q 'P   N   G'"
-exit $((fails > 0))
+finish

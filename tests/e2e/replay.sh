@@ -3,16 +3,7 @@
 # among the touches) is recorded, and the recording, replayed headless, prints the
 # same dumps and then the final state. A replay starts from the recorded store and
 # leaves the player's data alone.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-status_is() { local want=$1; shift; "$@" >/dev/null 2>&1; [[ $? -eq $want ]]; }
+. "$(dirname "$0")/lib/common.sh" "$@"
 
 cat >"$work/play.txt" <<'S'
 wait 4
@@ -86,4 +77,4 @@ check "set-up after a timed command exits 2" status_is 2 "$bin" --headless --scr
 sed '0,/^store i /s/^store i \([^ ]*\) \(.*\)$/store i \1 7\2/' "$work/rec.txt" >"$work/bad.txt"
 check "the altered recording differs" test "$(cmp -s "$work/rec.txt" "$work/bad.txt"; echo $?)" -eq 1
 check "an altered store in a recording exits 2" status_is 2 "$bin" --headless --script "$work/bad.txt"
-exit $((fails > 0))
+finish

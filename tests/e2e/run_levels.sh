@@ -2,20 +2,8 @@
 # Whole levels played headless through custom level files: won on score, won
 # by the key, lost on shots, lost on time, and a pause by the back key; each
 # checked through the dump.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work/overlay/csv"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-level() {  # level N HEADER ROW... : writes level N of the overlay
-  local n=$1 header=$2; shift 2
-  { printf 'e2e level\nlimit,limit type,target,rows,basic score\n%s\nrow\n-\n' "$header"
-    local i=1; for r in "$@"; do echo "$i,$r"; i=$((i + 1)); done; } >"$work/overlay/csv/level_$n.csv"
-}
+. "$(dirname "$0")/lib/common.sh" "$@"
+mkdir -p "$work/overlay/csv"
 run() {  # run LEVEL SEED SCRIPT OUT : a fresh progress store each time
   rm -rf "$work/data"
   "$bin" --headless --seed "$2" --level "$1" --overlay "$work/overlay" --data-dir "$work/data" --script "$3" \
@@ -94,4 +82,4 @@ check "pause: the back key pauses" py "$work/e.json" "d[0]['bIsPause'] is True a
 check "pause: the clock and the run stand still" py "$work/e.json" \
   "0 < d[1]['limitLeft'] == d[0]['limitLeft'] < 3 and d[1]['gameState'] == 3 and d[1]['outcome'] is None"
 
-exit $((fails > 0))
+finish

@@ -1,16 +1,8 @@
 #!/usr/bin/env bash
 # Start-up as a player sees it, headless: screen fitting, first and second start,
 # the switches remembered between runs, and the title's back key ending the run.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
 # field FILE LINE KEY: one field of the LINE-th dump (1-based) as JSON text.
+. "$(dirname "$0")/lib/common.sh" "$@"
 field() {
   python3 -c "import json,sys; print(json.dumps(json.loads(open(sys.argv[1]).read().splitlines()[int(sys.argv[2])-1])[sys.argv[3]], separators=(',', ':')))" "$@"
 }
@@ -125,4 +117,4 @@ run "$work/d4" "$work/play.txt" "$work/play.json"
 check "play leads through the loading scene to the level map" \
   test "$(field "$work/play.json" 1 scene) $(field "$work/play.json" 1 currScene)" = '"LevelSelect" 3'
 
-exit $((fails > 0))
+finish

@@ -3,15 +3,8 @@
 # shots at random aims: the board's bookkeeping holds in every dump, the dump
 # carries the scroll, sign and timer fields, and a tall level is laid out as
 # it comes down.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work/overlay/csv"
-fails=0
-check() {  # check NAME CONDITION...
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
+. "$(dirname "$0")/lib/common.sh" "$@"
+mkdir -p "$work/overlay/csv"
 
 python3 - "$work" <<'PY'
 import math, random, sys
@@ -70,4 +63,4 @@ d = json.loads(open('$work/l9-s1.json').readline())
 rows = {r for r, c, k, col, e in d['grid']}
 sys.exit(0 if d['topRow'] == 20 and min(rows) == 20 and max(rows) == 59 else 1)"
 check "the screenshot is a PNG" bash -c "head -c 8 '$work/last.png' | od -An -c | grep -q 'P   N   G'"
-exit $((fails > 0))
+finish

@@ -2,25 +2,9 @@
 # The desktop game in a real window under Xvfb: it speaks the locale's language,
 # takes the keyboard at the launcher, records the session (which then replays
 # headless to the same dumps), and remembers its window's size and fullscreen state.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
-done
-# Xvfb takes a free display itself and names it once it is ready: a number chosen
-# here could be taken by a parallel run between the look and the start.
-Xvfb -displayfd 3 -screen 0 1280x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 600); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/lib/common.sh" "$@"
+need xdotool
+start_xvfb 1280x1100x24
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 export XDG_CONFIG_HOME=$work/config
 
@@ -101,4 +85,4 @@ check "the second run exits cleanly" test $? -eq 0
 check "it opened at the remembered size" test "$size" = 500x800
 check "it remembers fullscreen" grep -q '^b fullscreen 1$' "$work/config/coralune/window.txt"
 check "and the size to come back to" bash -c "grep -q '^i width 500$' '$work/config/coralune/window.txt' && grep -q '^i height 800$' '$work/config/coralune/window.txt'"
-exit $((fails > 0))
+finish

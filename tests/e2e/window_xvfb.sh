@@ -1,26 +1,9 @@
 #!/usr/bin/env bash
 # A real window under Xvfb: the game draws into it, a click by xdotool reaches the
 # game as a touch, and the window's own screenshot shows the title screen.
-set -u
-bin=$1
-work=$2
-rm -rf "$work" && mkdir -p "$work"
-fails=0
-check() {
-  local name=$1; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fails=$((fails + 1)); fi
-}
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "FAIL $tool is not installed"; exit 1; }
-done
-
-# Xvfb takes a free display itself and names it once it is ready: a number chosen
-# here could be taken by a parallel run between the look and the start.
-Xvfb -displayfd 3 -screen 0 720x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
-for _ in $(seq 600); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/lib/common.sh" "$@"
+need xdotool
+start_xvfb 720x1100x24
 
 # Mesa's rendering threads are still alive when the process exits, which the leak
 # checker cannot walk; the unit tests check for leaks.
@@ -92,4 +75,4 @@ for y in range(0, h, h // 12):
         colours.add(row[x:x + 3])
 sys.exit(0 if w == 540 and h == 960 and len(colours) > 50 else 1)
 PY
-exit $((fails > 0))
+finish
