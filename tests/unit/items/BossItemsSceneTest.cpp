@@ -8,19 +8,8 @@
 
 namespace {
 
-class BossItemsScene : public PlayScene {
+class BossItemsScene : public HeardPlayScene {
  protected:
-  void SetUp() override {
-    PlayScene::SetUp();
-    auto audio = std::make_unique<eng::RecordingAudio>();
-    audio_ = audio.get();
-    eng::Audio::install(std::move(audio));
-  }
-  void TearDown() override {
-    eng::Audio::install(std::make_unique<eng::RecordingAudio>());
-    PlayScene::TearDown();
-  }
-
   // A level whose target is 6000 points, on three blue rows.
   GameMain* scoreLevel(int n) {
     writeLevel(n, "0,0,6000,3,1000", rowsOf(3, kBlueRow));
@@ -33,12 +22,6 @@ class BossItemsScene : public PlayScene {
   static void progress(GameMain* g, int percent) {
     in(g).run().score = 6000 * percent / 100;
     g->checkLevel();
-  }
-
-  int played(const std::string& file) const {
-    return static_cast<int>(std::count_if(audio_->calls().begin(), audio_->calls().end(), [&](const auto& c) {
-      return c.op == "playEffect" && c.file == file;
-    }));
   }
 
   static int captions(const GameMain* g, const std::string& file) {
@@ -54,7 +37,6 @@ class BossItemsScene : public PlayScene {
   static float midX(const eng::Rect& r) { return r.minX() + r.size.width / 2; }
   static eng::Vec2 centreOf(RowCol rc) { return GetPosByRowAndCol(sceneGeometry(), rc.row, rc.col); }
 
-  eng::RecordingAudio* audio_ = nullptr;
 };
 
 TEST_F(BossItemsScene, NoBossOnLevelFive) {

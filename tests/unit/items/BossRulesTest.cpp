@@ -1,30 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "engine/core/Random.h"
 #include "play/BossRules.h"
 #include "unit/board/BoardTestSupport.h"
+#include "unit/items/ItemsTestSupport.h"
 
 namespace {
 
 using namespace BossRules;
-
-// Shuffles keep their order; rolls of 1..100 come from the queue.
-struct Draws {
-  std::deque<int> rolls;
-  int rollsTaken = 0;
-  IndexDraw draw() {
-    return [this](int n) {
-      if (n != 100) return n - 1;
-      ++rollsTaken;
-      if (rolls.empty()) return 99;
-      const int r = rolls.front();
-      rolls.pop_front();
-      return r - 1;
-    };
-  }
-};
 
 BoardModel rows(int first, int last, int rowMax) {
   BoardModel board;

@@ -1,40 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "data/DataManager.h"
 #include "engine/core/Random.h"
 #include "play/PetRules.h"
 #include "unit/board/BoardTestSupport.h"
+#include "unit/items/ItemsTestSupport.h"
 
 namespace {
 
 using namespace PetRules;
-
-// Shuffles keep their order; rolls of 1..100 come from the queue (100 when empty).
-struct Draws {
-  std::deque<int> rolls;
-  int rollsTaken = 0;
-  IndexDraw draw() {
-    return [this](int n) {
-      if (n != 100) return n - 1;
-      ++rollsTaken;
-      if (rolls.empty()) return 99;
-      const int r = rolls.front();
-      rolls.pop_front();
-      return r - 1;
-    };
-  }
-};
-
-PetRecord pet(int id, int limit, float odds, int slot = 0) {
-  PetRecord p;
-  p.id = id;
-  p.limit = limit;
-  p.odds = odds;
-  p.slot = slot;
-  return p;
-}
 
 TEST(PetList, SlotsLimitsAndOddsFromThePicks) {
   const std::vector<PetRecord> list = petList({{PetId::Bomb, 1}, {PetId::Clear, 5}, {PetId::Aim, 5}, {PetId::Mark, 2}});

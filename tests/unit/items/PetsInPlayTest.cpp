@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "play/PetsInPlay.h"
 #include "play/ScoreRules.h"
+#include "unit/items/ItemsTestSupport.h"
 #include "unit/play/PlayFixture.h"
 
 namespace {
@@ -45,15 +46,6 @@ struct FakeScene : PetHost {
     praised.push_back(praise);
   }
 };
-
-PetRecord pet(int id, int limit, float odds, int slot = 0) {
-  PetRecord p;
-  p.id = id;
-  p.limit = limit;
-  p.odds = odds;
-  p.slot = slot;
-  return p;
-}
 
 class PetsInPlayTest : public PlayScene {
  protected:

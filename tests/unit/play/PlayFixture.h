@@ -4,6 +4,7 @@
 // temporary overlay folder. Everything is put back after each test.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "data/csvManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -173,6 +175,30 @@ class PlayScene : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::unique_ptr<eng::Renderer> renderer_;
+};
+
+// A play scene whose sounds are recorded instead of played.
+class HeardPlayScene : public PlayScene {
+ protected:
+  void SetUp() override {
+    PlayScene::SetUp();
+    auto audio = std::make_unique<eng::RecordingAudio>();
+    audio_ = audio.get();
+    eng::Audio::install(std::move(audio));
+  }
+  void TearDown() override {
+    eng::Audio::install(std::make_unique<eng::RecordingAudio>());
+    PlayScene::TearDown();
+  }
+
+  // How many times the effect in file has been started.
+  int played(const std::string& file) const {
+    return static_cast<int>(std::count_if(audio_->calls().begin(), audio_->calls().end(), [&](const auto& c) {
+      return c.op == "playEffect" && c.file == file;
+    }));
+  }
+
+  eng::RecordingAudio* audio_ = nullptr;
 };
 
 inline constexpr const char* kEmptyRow = "0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0,0|0";

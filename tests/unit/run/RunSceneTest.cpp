@@ -9,24 +9,10 @@
 
 namespace {
 
-class RunScene : public PlayScene {
+class RunScene : public HeardPlayScene {
  protected:
-  void SetUp() override {
-    PlayScene::SetUp();
-    auto audio = std::make_unique<eng::RecordingAudio>();
-    audio_ = audio.get();
-    eng::Audio::install(std::move(audio));
-  }
-  void TearDown() override {
-    eng::Audio::install(std::make_unique<eng::RecordingAudio>());
-    PlayScene::TearDown();
-  }
-
-  bool played(const std::string& file) const {
-    for (const auto& c : audio_->calls())
-      if (c.op == "playEffect" && c.file == file) return true;
-    return false;
-  }
+  // Whether the effect in file has been started at all.
+  bool played(const std::string& file) const { return HeardPlayScene::played(file) > 0; }
 
   // A shot that earns `points`, as the landing reports them: fired, scored, checked, reloaded.
   static void scoringShot(GameMain* g, int points) {
@@ -43,7 +29,6 @@ class RunScene : public PlayScene {
     for (int i = 0; i < 100 && g->runModel().gameState == GameState::Flying; ++i) steps(1);
   }
 
-  eng::RecordingAudio* audio_ = nullptr;
 };
 
 // Texts of the scene's digit labels at a drawing order (the lasting target number aside).

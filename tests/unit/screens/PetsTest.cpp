@@ -10,18 +10,8 @@
 
 namespace {
 
-class PetsScreen : public PlayScene {
+class PetsScreen : public HeardPlayScene {
  protected:
-  void SetUp() override {
-    PlayScene::SetUp();
-    auto audio = std::make_unique<eng::RecordingAudio>();
-    audio_ = audio.get();
-    eng::Audio::install(std::move(audio));
-  }
-  void TearDown() override {
-    eng::Audio::install(std::make_unique<eng::RecordingAudio>());
-    PlayScene::TearDown();
-  }
   Pets* openPets() {
     eng::Director::instance().runWithScene(Pets::scene());
     steps(1);
@@ -37,11 +27,7 @@ class PetsScreen : public PlayScene {
     static const eng::Vec2 homes[] = {{480, 170}, {190, 230}, {520, 370}, {210, 460}, {530, 560}, {140, 670}, {380, 780}};
     return Helper::getPos(homes[id].x, homes[id].y) - eng::Vec2{0, 80 * SCALE_FACTOR};
   }
-  int clicks() const {
-    return static_cast<int>(std::count_if(audio_->calls().begin(), audio_->calls().end(),
-                                          [](const auto& c) { return c.op == "playEffect" && c.file == AUDIOS_CLICK; }));
-  }
-  eng::RecordingAudio* audio_ = nullptr;
+  int clicks() const { return played(AUDIOS_CLICK); }
 };
 
 TEST_F(PetsScreen, AfterLevelThreeOnlyTheAimPetWakesFreeAndThatEndsTheTutorial) {
