@@ -69,13 +69,7 @@ constexpr eng::Vec2 kLurkerSwimTo{320, 6380};
 eng::ActionPtr cycle(const AssetSeries& files, std::initializer_list<int> order, float each) {
   std::vector<eng::SpriteFrame> frames;
   for (int k : order) {
-    if (const eng::Texture* t = eng::TextureCache::instance().get(files(k))) {
-      eng::SpriteFrame f;
-      f.texture = t;
-      f.rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
-      f.sourceSize = f.rect.size;
-      frames.push_back(f);
-    }
+    if (const eng::Texture* t = eng::TextureCache::instance().get(files(k))) frames.push_back(eng::wholeFrame(t));
   }
   if (frames.empty()) return nullptr;
   return eng::animate(std::move(frames), each, eng::Node::kForever);

@@ -40,11 +40,7 @@ eng::ActionPtr Helper::createAnim(const std::string& prefix, float duration, int
     if (const eng::SpriteFrame* f = eng::SpriteFrameCache::instance().get(name)) {
       frames.push_back(*f);
     } else if (const eng::Texture* t = eng::TextureCache::instance().get(name)) {
-      eng::SpriteFrame f;
-      f.texture = t;
-      f.rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
-      f.sourceSize = f.rect.size;
-      frames.push_back(f);
+      frames.push_back(eng::wholeFrame(t));
     }
   }
   if (frames.empty()) return nullptr;

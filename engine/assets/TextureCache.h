@@ -20,6 +20,15 @@ struct SpriteFrame {
   Size sourceSize;         // size before trimming
 };
 
+// The frame that shows all of a texture, untrimmed.
+inline SpriteFrame wholeFrame(const Texture* t) {
+  SpriteFrame f;
+  f.texture = t;
+  f.rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  f.sourceSize = f.rect.size;
+  return f;
+}
+
 class TextureCache {
  public:
   static TextureCache& instance();

@@ -20,12 +20,8 @@ ProgressTimer* ProgressTimer::create(const std::string& file) {
     logProblem("picture", file, "ProgressTimer: no picture \"%s\"", file.c_str());
     return nullptr;
   }
-  SpriteFrame f;
-  f.texture = t;
-  f.rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
-  f.sourceSize = f.rect.size;
   auto* p = make<ProgressTimer>();
-  p->setFrame(f);
+  p->setFrame(wholeFrame(t));
   return p;
 }
 

@@ -43,11 +43,7 @@ bool Sprite::setTexture(const std::string& file) {
     logProblem("picture", file, "Sprite: no picture \"%s\"", file.c_str());
     return false;
   }
-  SpriteFrame f;
-  f.texture = t;
-  f.rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
-  f.sourceSize = {f.rect.size.width, f.rect.size.height};
-  setSpriteFrame(f);
+  setSpriteFrame(wholeFrame(t));
   return true;
 }
 
