@@ -93,15 +93,20 @@ void fill(Canvas& c, const PixelRect& clip, Color4B color) {
                                               c.pixels + static_cast<size_t>(y) * c.stride + r.x1, v);
 }
 
-PixelRect boundsOf(const Renderer::Quad& q) {
-  float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+Extent extentOf(const Renderer::Quad& q) {
+  Extent e{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
   for (const Vec2& p : q.corners) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
+    e.x0 = std::min(e.x0, p.x);
+    e.x1 = std::max(e.x1, p.x);
+    e.y0 = std::min(e.y0, p.y);
+    e.y1 = std::max(e.y1, p.y);
   }
-  return pixelsCovering({x0, y0, x1 - x0, y1 - y0});
+  return e;
+}
+
+PixelRect boundsOf(const Renderer::Quad& q) {
+  const Extent e = extentOf(q);
+  return pixelsCovering({e.x0, e.y0, e.x1 - e.x0, e.y1 - e.y0});
 }
 
 PixelRect boundsOf(const Vertex* v, size_t n) {

@@ -43,6 +43,11 @@ void drawQuad(Canvas& canvas, const PixelRect& clip, const Picture& picture, con
 // Triangles that share an edge cover each pixel along it once.
 void drawTriangles(Canvas& canvas, const PixelRect& clip, const Picture* picture, const Vertex* vertices,
                    size_t count, BlendMode blend);
+// The smallest and largest x and y of the quad's corners.
+struct Extent {
+  float x0, y0, x1, y1;
+};
+Extent extentOf(const Renderer::Quad& quad);
 // The pixels the quad or triangles may touch.
 PixelRect boundsOf(const Renderer::Quad& quad);
 PixelRect boundsOf(const Vertex* vertices, size_t count);

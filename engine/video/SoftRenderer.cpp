@@ -165,13 +165,8 @@ namespace {
 // as crisp as drawn, and one that drifts by a fraction of a pixel is still the same
 // picture to the frame comparison until it really moves.
 bool snapToPixels(Renderer::Quad& q) {
-  float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-  for (const Vec2& p : q.corners) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
+  const soft::Extent e = soft::extentOf(q);
+  const float x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
   constexpr float kEps = 1e-3f;
   auto onEdge = [&](float v, float lo, float hi) { return std::fabs(v - lo) < kEps || std::fabs(v - hi) < kEps; };
   for (const Vec2& p : q.corners)
