@@ -22,7 +22,6 @@
 namespace {
 constexpr const char* kClockTimer = "countDown";
 constexpr const char* kLimitCheck = "limitCheck";
-constexpr int kLevelEvent = 80;
 }  // namespace
 
 void GameMain::restart() {
@@ -63,7 +62,7 @@ void GameMain::startGame() {
   DataManager* dm = getDataManager();
   const int level = dm->getLevel();
   currLevel = level;
-  sendHostNotification(kLevelEvent, level, 0);
+  sendHostNotification(kHostLevelEvent, level, 0);
   setPlayButtons(true);
   if (keyListener) keyListener->setEnabled(true);
 

@@ -18,6 +18,7 @@
 #include "shell/AssetNames.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
+#include "shell/HostBridge.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr float kStarDelay = 0.5f;
 constexpr int kScoreSteps = 50;
 constexpr int kLastLevel = 110;
 constexpr int kMaxLives = 5;
-constexpr int kLevelEvent = 80;
 constexpr int kZStars = 4;
 constexpr int kZText = 14;
 constexpr int kZMenu = 16;
@@ -196,7 +196,7 @@ void GameOver::onBack() { menuBurst(backButton); }
 
 void GameOver::showPassGift() {
   currLevel = getDataManager()->getLevel();
-  Helper::CallPlatform(this, kLevelEvent, currLevel, result == kWon ? 1 : 2);
+  Helper::CallPlatform(this, kHostLevelEvent, currLevel, result == kWon ? 1 : 2);
 }
 
 void GameOver::showScore(float) {

@@ -12,6 +12,7 @@
 #include "shell/AssetNames.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
+#include "shell/HostBridge.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ Pause* gShared = nullptr;
 
 constexpr float kSlide = 0.75f;
 constexpr float kButtonDelay = 0.3f;
-constexpr int kLevelEvent = 80;
 constexpr int kEventAbandoned = 3;
 constexpr int kEventPaused = 10;
 constexpr int kZPause = 16;
@@ -46,7 +46,7 @@ Pause* Pause::create(GameMain* game) {
   p->init();
   p->open(game, kZPause, game);
   currLevel = getDataManager()->getLevel();
-  Helper::CallPlatform(p, kLevelEvent, currLevel, kEventPaused);
+  Helper::CallPlatform(p, kHostLevelEvent, currLevel, kEventPaused);
   return p;
 }
 
@@ -166,7 +166,7 @@ void Pause::goToGame() {
 
 void Pause::gameexit() {
   currLevel = getDataManager()->getLevel();
-  Helper::CallPlatform(this, kLevelEvent, currLevel, kEventAbandoned);
+  Helper::CallPlatform(this, kHostLevelEvent, currLevel, kEventAbandoned);
 }
 
 void Pause::menuRestart(eng::MenuItem* b) {

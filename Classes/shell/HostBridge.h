@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The notification about a level: a is the level, b what happened to it.
+constexpr int kHostLevelEvent = 80;
+
 class HostBridge {
  public:
   virtual ~HostBridge() = default;
