@@ -194,6 +194,9 @@ TEST_F(ProgressStore, FlagStringsPadAndToleratePartialText) {
 
 TEST_F(ProgressStore, ProgressSurvivesTheProcessBeingKilledRightAfterTheSetter) {
   ASSERT_TRUE(dm().initOnFirstRun());
+  // Fork only once the store's writer thread is idle: a child forked while that
+  // thread held the store's lock would wait for it forever in its first flush.
+  ASSERT_TRUE(store().sync());
   pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
