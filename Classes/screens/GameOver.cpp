@@ -24,8 +24,6 @@ namespace {
 
 GameOver* gShared = nullptr;
 
-constexpr float kSlide = 0.75f;
-constexpr float kButtonDelay = 0.3f;
 constexpr float kStarDelay = 0.5f;
 constexpr int kScoreSteps = 50;
 constexpr int kLastLevel = 110;
@@ -322,7 +320,7 @@ void GameOver::menuBurst(eng::MenuItem* b) {
   pressedTag = b->getTag();
   if (pressedTag == kTagRight && result == kFailed) {
     // The shop over the slid-out dialog; it slides the dialog back in when it closes.
-    scheduleOnce("slideOut", kButtonDelay, [this](float) {
+    scheduleOnce("slideOut", Dialog::kPressSeconds, [this](float) {
       slideOut([this] {
         Helper::saveTime();
         Shop::create(this, this);

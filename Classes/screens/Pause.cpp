@@ -18,8 +18,6 @@ namespace {
 
 Pause* gShared = nullptr;
 
-constexpr float kSlide = 0.75f;
-constexpr float kButtonDelay = 0.3f;
 constexpr int kEventAbandoned = 3;
 constexpr int kEventPaused = 10;
 constexpr int kZPause = 16;
@@ -128,11 +126,11 @@ void Pause::menuBurst(eng::MenuItem* b) {
   switch (pressedTag) {
     case kTagShop:
       // The shop over the slid-out dialog; it slides the dialog back in when it closes.
-      scheduleOnce("slideOut", kButtonDelay, [this](float) { slideOut([this] { Shop::create(this, this); }); });
+      scheduleOnce("slideOut", Dialog::kPressSeconds, [this](float) { slideOut([this] { Shop::create(this, this); }); });
       return;
     case kTagHelp:
       // The help over the slid-out dialog; it slides the dialog back in when it goes.
-      scheduleOnce("slideOut", kButtonDelay, [this](float) { slideOut([this] { GameHelp::open(this, kZHelp, this); }); });
+      scheduleOnce("slideOut", Dialog::kPressSeconds, [this](float) { slideOut([this] { GameHelp::open(this, kZHelp, this); }); });
       return;
     default:
       goToGame();
