@@ -10,6 +10,7 @@
 #include "screens/GameHelp.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
+#include "shell/HostBridge.h"
 #include "shell/Navigator.h"
 #include "shell/WordsContainer.h"
 
@@ -17,8 +18,9 @@ namespace {
 
 HelloWorld* gShared = nullptr;
 
-constexpr float kSlide = 0.75f;
-constexpr float kButtonDelay = 0.3f;
+// The title's pieces slide and its buttons spring as a dialog's do.
+constexpr float kSlide = Dialog::kSlideSeconds;
+constexpr float kButtonDelay = Dialog::kPressSeconds;
 constexpr float kCloseDelay = 0.5f;
 constexpr int kZLogo = 14;
 constexpr int kZMenu = 16;
@@ -100,17 +102,6 @@ HelloWorld::~HelloWorld() {
   if (gShared == this) gShared = nullptr;
 }
 
-eng::MenuItemToggle* HelloWorld::makeSwitch(const std::string& on, const std::string& off,
-                                            void (HelloWorld::*handler)(eng::MenuItem*)) {
-  // State 0 shows "on" (pressed: "off"), state 1 the reverse; pressed pictures at 0.95.
-  auto* first = eng::MenuItemImage::create(on, off);
-  auto* second = eng::MenuItemImage::create(off, on);
-  if (!first || !second) return nullptr;
-  first->setPressedScale(0.95f);
-  second->setPressedScale(0.95f);
-  return eng::MenuItemToggle::create(first, second, [this, handler](eng::MenuItem* b) { (this->*handler)(b); });
-}
-
 void HelloWorld::init() {
   auto* keys = addKeyListener(std::make_unique<eng::KeyListener>());
   keys->onBack = [this] { backKey(); };
@@ -137,9 +128,9 @@ void HelloWorld::init() {
     menu->addChild(item, 0, tag);
   };
   addItem(Helper::getMenuItemSprite(MAIN_PLAY, [this](eng::MenuItem* b) { menuStartGame(b); }), kTagPlay);
-  musicItem = makeSwitch(MUSIC_ON, MUSIC_OFF, &HelloWorld::musicSwitcher);
+  musicItem = Helper::makeSwitch(MUSIC_ON, MUSIC_OFF, [this](eng::MenuItem* b) { musicSwitcher(b); });
   addItem(musicItem, kTagMusic);
-  soundItem = makeSwitch(SOUND_ON, SOUND_OFF, &HelloWorld::soundSwitcher);
+  soundItem = Helper::makeSwitch(SOUND_ON, SOUND_OFF, [this](eng::MenuItem* b) { soundSwitcher(b); });
   addItem(soundItem, kTagSound);
   addItem(Helper::getMenuItemSprite(MAIN_HELP, [this](eng::MenuItem* b) { menuHelp(b); }), kTagHelp);
 
@@ -211,7 +202,7 @@ void HelloWorld::backKey() {
   if (ending) return;
   ending = true;
   menu->setEnabled(false);
-  Helper::CallPlatform(this, 8, 0, 0);
+  Helper::CallPlatform(this, kHostQuit, 0, 0);
   scheduleOnce("close", kCloseDelay, [this](float) { menuCloseCallback(this); });
 }
 

@@ -42,8 +42,6 @@ class HelloWorld : public eng::Layer {
   void init();
   void choose(Action chosen, eng::MenuItem* button);
   void backKey();
-  eng::MenuItemToggle* makeSwitch(const std::string& on, const std::string& off,
-                                  void (HelloWorld::*handler)(eng::MenuItem*));
 
   int action = kNone;
   bool ending = false;

@@ -62,7 +62,7 @@ void GameMain::startGame() {
   DataManager* dm = getDataManager();
   const int level = dm->getLevel();
   currLevel = level;
-  sendHostNotification(kHostLevelEvent, level, 0);
+  sendHostNotification(kHostLevelEvent, level, level_event::kStarted);
   setPlayButtons(true);
   if (keyListener) keyListener->setEnabled(true);
 

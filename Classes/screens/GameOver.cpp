@@ -194,7 +194,7 @@ void GameOver::onBack() { menuBurst(backButton); }
 
 void GameOver::showPassGift() {
   currLevel = getDataManager()->getLevel();
-  Helper::CallPlatform(this, kHostLevelEvent, currLevel, result == kWon ? 1 : 2);
+  Helper::CallPlatform(this, kHostLevelEvent, currLevel, result == kWon ? level_event::kWon : level_event::kFailed);
 }
 
 void GameOver::showScore(float) {

@@ -18,23 +18,12 @@ namespace {
 
 Pause* gShared = nullptr;
 
-constexpr int kEventAbandoned = 3;
-constexpr int kEventPaused = 10;
 constexpr int kZPause = 16;
 constexpr int kZMenu = 16;
 constexpr int kZHeart = 18;
 constexpr int kZHelp = 20;
 
 eng::Vec2 at(eng::Vec2 reference) { return Helper::getPos(reference.x, reference.y); }
-
-eng::MenuItemToggle* makeSwitch(const std::string& on, const std::string& off, eng::MenuItem::Callback cb) {
-  auto* first = eng::MenuItemImage::create(on, off);
-  auto* second = eng::MenuItemImage::create(off, on);
-  if (!first || !second) return nullptr;
-  first->setPressedScale(0.95f);
-  second->setPressedScale(0.95f);
-  return eng::MenuItemToggle::create(first, second, std::move(cb));
-}
 
 }  // namespace
 
@@ -44,7 +33,7 @@ Pause* Pause::create(GameMain* game) {
   p->init();
   p->open(game, kZPause, game);
   currLevel = getDataManager()->getLevel();
-  Helper::CallPlatform(p, kHostLevelEvent, currLevel, kEventPaused);
+  Helper::CallPlatform(p, kHostLevelEvent, currLevel, level_event::kPaused);
   return p;
 }
 
@@ -91,9 +80,9 @@ void Pause::init() {
   button(BTN_BACK, kTagBack, {120, 480}, {-800, 800});
   button(BTN_SHOP, kTagShop, {390, 340}, {390, -800});
   button(BTN_HELP, kTagHelp, {520, 250}, {1100, 250});
-  musicItem = makeSwitch(MUSIC_ON, MUSIC_OFF, [this](eng::MenuItem* b) { musicSwitcher(b); });
+  musicItem = Helper::makeSwitch(MUSIC_ON, MUSIC_OFF, [this](eng::MenuItem* b) { musicSwitcher(b); });
   place(musicItem, -1, {130, 330}, {-800, 200});
-  soundItem = makeSwitch(SOUND_ON, SOUND_OFF, [this](eng::MenuItem* b) { soundSwitcher(b); });
+  soundItem = Helper::makeSwitch(SOUND_ON, SOUND_OFF, [this](eng::MenuItem* b) { soundSwitcher(b); });
   place(soundItem, -1, {240, 240}, {0, -800});
   loadState();
   gShared = this;
@@ -164,7 +153,7 @@ void Pause::goToGame() {
 
 void Pause::gameexit() {
   currLevel = getDataManager()->getLevel();
-  Helper::CallPlatform(this, kHostLevelEvent, currLevel, kEventAbandoned);
+  Helper::CallPlatform(this, kHostLevelEvent, currLevel, level_event::kAbandoned);
 }
 
 void Pause::menuRestart(eng::MenuItem* b) {

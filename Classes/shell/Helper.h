@@ -83,6 +83,10 @@ class Helper {
   // An image button whose pressed picture is the same file at scale 0.95;
   // nullptr when the picture is missing.
   static eng::MenuItemImage* getMenuItemSprite(const std::string& file, eng::MenuItem::Callback callback);
+  // A two-state switch (music, sound): state 0 shows `on` (pressed: `off`), state 1
+  // the reverse, both pressed at scale 0.95; nullptr when a picture is missing.
+  static eng::MenuItemToggle* makeSwitch(const std::string& on, const std::string& off,
+                                         eng::MenuItem::Callback callback);
   // Replaces a button's pictures with one file, pressed at scale 0.98.
   static void SetMenuImage(eng::MenuItemImage* item, const std::string& file);
   // A nine-slice sprite of the given size; nullptr when the picture is missing.

@@ -23,6 +23,16 @@ eng::MenuItemImage* Helper::getMenuItemSprite(const std::string& file, eng::Menu
   return item;
 }
 
+eng::MenuItemToggle* Helper::makeSwitch(const std::string& on, const std::string& off,
+                                        eng::MenuItem::Callback callback) {
+  auto* first = eng::MenuItemImage::create(on, off);
+  auto* second = eng::MenuItemImage::create(off, on);
+  if (!first || !second) return nullptr;
+  first->setPressedScale(0.95f);
+  second->setPressedScale(0.95f);
+  return eng::MenuItemToggle::create(first, second, std::move(callback));
+}
+
 void Helper::SetMenuImage(eng::MenuItemImage* item, const std::string& file) {
   if (item && item->setImages(file, file)) item->setPressedScale(0.98f);
 }

@@ -5,8 +5,20 @@
 #include <string>
 #include <vector>
 
-// The notification about a level: a is the level, b what happened to it.
+// The notification codes the host understands.
+// The back key on the title: the game is about to close. a and b are 0.
+constexpr int kHostQuit = 8;
+// Something happened to a level: a is the level, b one of the level events below.
 constexpr int kHostLevelEvent = 80;
+
+// What happened to the level in a kHostLevelEvent notification.
+namespace level_event {
+constexpr int kStarted = 0;
+constexpr int kWon = 1;
+constexpr int kFailed = 2;
+constexpr int kAbandoned = 3;
+constexpr int kPaused = 10;
+}  // namespace level_event
 
 class HostBridge {
  public:
