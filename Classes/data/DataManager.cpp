@@ -71,7 +71,7 @@ DataManager* getDataManager() {
 void DataManager::loadData() {
   coin = readInt(storeKey::kCoin, 0);
   star = readInt(storeKey::kStar, 0);
-  life = readInt(storeKey::kLife, 5);
+  life = readInt(storeKey::kLife, kMaxLives);
   currLife = life;
   area = readInt(storeKey::kArea, 1);
   wave = readInt(storeKey::kWave, 1);
@@ -100,7 +100,7 @@ void DataManager::initAllData() {
   putInt(storeKey::kArea, area);
   level = 1;
   putInt(storeKey::kLevel, level);
-  life = 5;
+  life = kMaxLives;
   putInt(storeKey::kLife, life);
   coin = 0;
   putInt(storeKey::kCoin, coin);

@@ -12,6 +12,8 @@
 class DataManager {
  public:
   static constexpr int kLevelCount = 110;
+  // Lives come back one at a time up to this many; a new player starts with them all.
+  static constexpr int kMaxLives = 5;
   static constexpr int kPetCount = 7;
   static constexpr int kMaxPetLevel = 5;
 

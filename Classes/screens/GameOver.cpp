@@ -26,8 +26,8 @@ GameOver* gShared = nullptr;
 
 constexpr float kStarDelay = 0.5f;
 constexpr int kScoreSteps = 50;
-constexpr int kLastLevel = 110;
-constexpr int kMaxLives = 5;
+constexpr int kLastLevel = DataManager::kLevelCount;
+constexpr int kMaxLives = DataManager::kMaxLives;
 constexpr int kZStars = 4;
 constexpr int kZText = 14;
 constexpr int kZMenu = 16;

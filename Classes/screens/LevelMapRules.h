@@ -4,11 +4,12 @@
 // drag or a tap, and where the map comes to rest. LevelSelect turns them into nodes.
 #include <optional>
 
+#include "data/DataManager.h"
 #include "engine/core/Geometry.h"
 
 namespace LevelMap {
 
-constexpr int kLevels = 110;
+constexpr int kLevels = DataManager::kLevelCount;
 constexpr int kAreas = 6;
 constexpr int kMapImages = 8;
 // Touches that move less than this (design units, before SCALE_FACTOR) are taps.

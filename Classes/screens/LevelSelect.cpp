@@ -32,7 +32,7 @@ constexpr float kHopJump = 1.0f;
 constexpr float kAfterHop = 0.25f;
 constexpr float kAreaHopDelay = 3.0f;
 constexpr float kAvatarAbove = 100;  // design units above its level's point
-constexpr int kMaxLives = 5;
+constexpr int kMaxLives = DataManager::kMaxLives;
 
 constexpr int kZMap = 0;
 constexpr int kZMenu = 16;

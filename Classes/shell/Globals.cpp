@@ -1,5 +1,7 @@
 #include "shell/Globals.h"
 
+#include "data/DataManager.h"
+
 int curLanguage = 4;
 int OFFSET_X = 0;
 int OFFSET_Y = 0;
@@ -12,7 +14,7 @@ float fRise = 0.0f;
 int currLevel = 1;
 int currStar = 0;
 int currProgress = 0;
-int currLife = 5;
+int currLife = DataManager::kMaxLives;
 int currTime = 0;
 int currScene = 0;
 bool bFirstLoad = true;

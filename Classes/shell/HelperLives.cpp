@@ -14,7 +14,7 @@
 #include "shell/Helper.h"
 
 namespace {
-constexpr int kMaxLives = 5;
+constexpr int kMaxLives = DataManager::kMaxLives;
 constexpr int kPeriod = 60;
 
 
