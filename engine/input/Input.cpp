@@ -6,15 +6,6 @@
 
 namespace eng {
 
-namespace {
-bool onScreen(const Node* n) {
-  if (!n->isRunning()) return false;
-  for (; n; n = n->getParent())
-    if (!n->isVisible()) return false;
-  return true;
-}
-}  // namespace
-
 void KeyListener::setEnabled(bool e) {
   enabled_ = e;
   if (e) serial_ = InputDispatcher::instance().nextSerial();
@@ -121,7 +112,7 @@ void InputDispatcher::backKey() {
   Delivering delivering(*this);
   KeyListener* best = nullptr;
   for (KeyListener* l : keys_)
-    if (l->enabled_ && l->onBack && onScreen(l->node_) && (!best || l->serial_ > best->serial_)) best = l;
+    if (l->enabled_ && l->onBack && l->node_->isShown() && (!best || l->serial_ > best->serial_)) best = l;
   if (best) best->onBack();
 }
 

@@ -269,13 +269,6 @@ void Menu::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOp
 // ---- MenuFocus
 
 namespace {
-bool onScreen(const Node* n) {
-  if (!n->isRunning()) return false;
-  for (; n; n = n->getParent())
-    if (!n->isVisible()) return false;
-  return true;
-}
-
 Vec2 centreOf(const MenuItem* item) {
   const Rect box = item->getBoundingBox();
   return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
@@ -284,7 +277,7 @@ Vec2 centreOf(const MenuItem* item) {
 
 Menu* MenuFocus::target() {
   for (TouchListener* l : InputDispatcher::instance().touchOrder()) {
-    if (!l->isEnabled() || !l->node() || !onScreen(l->node())) continue;
+    if (!l->isEnabled() || !l->node() || !l->node()->isShown()) continue;
     auto* menu = dynamic_cast<Menu*>(l->node());
     if (!menu) {
       if (l->swallows()) return nullptr;

@@ -139,6 +139,13 @@ Scene* Node::getScene() const {
 
 bool Node::isRunning() const { return running_; }
 
+bool Node::isShown() const {
+  if (!running_) return false;
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->visible_) return false;
+  return true;
+}
+
 void Node::setLocalZOrder(int z) {
   if (zOrder_ == z) return;
   zOrder_ = z;

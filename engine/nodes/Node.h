@@ -95,6 +95,8 @@ class Node {
   // ---- appearance
   void setVisible(bool v) { visible_ = v; }
   bool isVisible() const { return visible_; }
+  // Running, and neither it nor any ancestor hidden: what a player can see.
+  bool isShown() const;
   // Opacity cascades: what is drawn is the product of the opacities up the tree.
   void setOpacity(uint8_t o) { opacity_ = o; }
   uint8_t getOpacity() const { return opacity_; }
