@@ -237,6 +237,29 @@ void DataManager::setFishLevelById(int id, int value) {
   if (validPet(id)) writeInt(numbered(storeKey::kFishLevel, id), value);
 }
 
+bool DataManager::buyItems(int price, int waves, int fires) {
+  if (price < 0 || coin < price) return false;
+  coin -= price;
+  wave += waves;
+  fire += fires;
+  putInt(storeKey::kCoin, coin);
+  putInt(storeKey::kWave, wave);
+  putInt(storeKey::kFire, fire);
+  store().flush();
+  return true;
+}
+
+bool DataManager::buyFishLevel(int id, int price) {
+  if (!validPet(id) || price < 0 || coin < price) return false;
+  const int level = getFishLevelById(id);
+  if (level < 0 || level >= kMaxPetLevel) return false;
+  coin -= price;
+  putInt(storeKey::kCoin, coin);
+  putInt(numbered(storeKey::kFishLevel, id), level + 1);
+  store().flush();
+  return true;
+}
+
 std::vector<bool> DataManager::getFishActive() const {
   return parseFlags(store().getString(storeKey::kFishActive, ""), kPetCount);
 }

@@ -87,6 +87,16 @@ class DataManager {
   std::vector<bool> getFirstShow() const { return firstShow; }
   void setFirstShow(const std::vector<bool>& flags);
 
+  // ---- Purchases ------------------------------------------------------------------
+  // The coins and what they buy go out in one flush: a process killed at any moment
+  // never keeps the coins spent without the goods given. Each is false, and changes
+  // nothing, when the coins fall short or the price is negative.
+  // Pays `price` for `waves` more waves and `fires` more fireballs.
+  bool buyItems(int price, int waves, int fires);
+  // Pays `price` to raise pet `id` one level; false too for a pet that is unknown,
+  // locked or at kMaxPetLevel.
+  bool buyFishLevel(int id, int price);
+
   // ---- Tables -----------------------------------------------------------------------
   // Stars needed to open map area 1 to 7 (9999 for area 7 and any other number).
   static int getAreaNeed(int areaNumber);

@@ -139,14 +139,13 @@ void Shop::buy(eng::MenuItem* button) {
 bool Shop::getItem(int k) {
   if (k < 0 || k >= static_cast<int>(kOffers.size())) return false;
   const Offer& offer = kOffers[static_cast<size_t>(k)];
-  if (coins < offer.price) return false;
-  coins -= offer.price;
-  (offer.fireball ? fireballs : waves) += offer.amount;
-  coinLabel->setString(dotted(coins));
   DataManager* dm = getDataManager();
-  dm->setCoin(coins);
-  dm->setWave(waves);
-  dm->setFire(fireballs);
+  if (!dm->buyItems(offer.price, offer.fireball ? 0 : offer.amount, offer.fireball ? offer.amount : 0)) return false;
+  coins = dm->getCoin();
+  fireballs = dm->getFire();
+  waves = dm->getWave();
+  // The item counters move when the flying icon arrives.
+  coinLabel->setString(dotted(coins));
 
   auto* icon = eng::Sprite::create(offer.fireball ? GAMEMAIN_FIREBALL : GAMEMAIN_WAVE);
   if (!icon) {
@@ -173,13 +172,7 @@ void Shop::showCounters() {
   waveLabel->setString(dotted(waves));
 }
 
-void Shop::updateItemAndCoin() {
-  showCounters();
-  DataManager* dm = getDataManager();
-  dm->setCoin(coins);
-  dm->setWave(waves);
-  dm->setFire(fireballs);
-}
+void Shop::updateItemAndCoin() { showCounters(); }
 
 void Shop::onBack() { back(closeButton); }
 

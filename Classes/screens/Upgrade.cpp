@@ -128,15 +128,11 @@ void Upgrade::menuUpgrade() {
   if (paying_ || level_ >= DataManager::kMaxPetLevel || state() == State::Closing) return;
   Helper::playEffect(AUDIOS_CLICK);
   DataManager* dm = getDataManager();
-  const int coins = dm->getCoin();
-  const int price = DataManager::getFishPrice(id_, level_);
-  if (coins < price) return;
+  if (!dm->buyFishLevel(id_, DataManager::getFishPrice(id_, level_))) return;
   paying_ = true;
   if (upgradeButton_) upgradeButton_->setEnabled(false);
   if (closeButton_) closeButton_->setEnabled(false);
-  dm->setCoin(coins - price);
   pets_->updateCoin();
-  dm->setFishLevelById(id_, level_ + 1);
   schedule(kFillTimer, kFillSeconds, [this](float) { fillStep(); });
 }
 

@@ -9,15 +9,18 @@ After every kill the store must be whole (its checksum holds, the game loads it 
 moving it aside) and must be exactly one of the states the game flushed; after a kill
 at a system call, the last state flushed before it (no flushed value lost).
 
-A scenario is a level overlay and an input script; runs are deterministic, so the
-states a scenario flushes are the same in every run. New moments (purchases in the
-shop, pet upgrades) are new entries of SCENARIOS.
+A scenario is a level overlay, the progress it starts from and an input script; runs
+are deterministic, so the states a scenario flushes are the same in every run. A
+scenario may also say what makes a state whole (a purchase: the coins are spent in
+the same flush that gives the goods): every flushed state is checked against the one
+before it, so no kill can find the coins gone and nothing given. A new moment is a
+new entry of SCENARIOS.
 
 usage: killtest.py BIN WORK [--random N] [--syscalls N] [--seed S] [--scenario NAME] [--length N]
   --random N    random-moment kills per scenario (default 200)
   --syscalls N  kills at the first N calls of each traced system call, spread over the
                 run (default: every call)
-  --length N    how much each run does (play: shots; default 8)
+  --length N    how much each run does (shots, purchases, upgrades; default 8)
 """
 import argparse
 import os
@@ -29,6 +32,20 @@ import sys
 import time
 
 SYSCALLS = ['openat', 'write', 'close', 'rename', 'fsync']
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Sets a player's progress in a store, as the game would have written it.
+PROGRESS = os.path.join(HERE, '..', 'e2e', 'progress.py')
+# The store's integers are scrambled: stored = value * 19 + 31415 (32 bits).
+SCRAMBLE_MUL, SCRAMBLE_ADD = 19, 31415
+COIN_KEY, WAVE_KEY, FIRE_KEY, PET_LEVEL_KEY = '31354', '12369', '19735', '65581'
+# Points of a 540 x 960 window (the headless default), y up: the map's shop and pets
+# buttons, the shop's four buy buttons, the buttons of pets 0 and 1 on the pets
+# screen, and the upgrade dialog's upgrade button.
+SHOP_BUTTON = (423.75, 790.3)
+OFFER_BUTTONS = [(330, 501), (330, 426), (330, 351), (330, 276)]
+PETS_BUTTON = (423.75, 674.5)
+PET_BUTTONS = [(360, 133.5), (142.5, 178.5)]
+UPGRADE_BUTTON = (240, 283.5)
 # Keys that hold the wall clock (the lives snapshot): they differ from run to run.
 CLOCK_KEYS = {'63221', '22321'}
 RAINBOW_ROW = ','.join(['0|9'] * 9)
@@ -38,6 +55,55 @@ def level_file(header, rows):
     lines = ['kill test level', 'limit,limit type,target,rows,basic score', header, 'row', '-']
     lines += [f'{i + 1},{r}' for i, r in enumerate(rows)]
     return '\n'.join(lines) + '\n'
+
+
+def stored_int(entries, key):
+    """An integer of the store as the game reads it (stored scrambled); None when absent."""
+    if not entries or key not in entries:
+        return None
+    d = (int(entries[key][1]) - SCRAMBLE_ADD) & 0xffffffff
+    d = d - (1 << 32) if d >= (1 << 31) else d
+    return d // SCRAMBLE_MUL if d % SCRAMBLE_MUL == 0 else 0
+
+
+def to_map():
+    """From the start of the game to the level map: the title's play button."""
+    return ['wait 4', 'touch 240 340', 'wait 2.5']
+
+
+def shop_script(purchases):
+    """The map's shop, then the offers in turn, each bought as soon as the last one
+    was, then the back key."""
+    lines = to_map() + [f'touch {SHOP_BUTTON[0]} {SHOP_BUTTON[1]}', 'wait 0.6']
+    for i in range(purchases):
+        x, y = OFFER_BUTTONS[i % len(OFFER_BUTTONS)]
+        lines += [f'touch {x} {y}', 'wait 0.3']
+    return '\n'.join(lines + ['wait 1', 'back', 'wait 1']) + '\n'
+
+
+def upgrade_script(upgrades):
+    """The pets screen, then one upgrade after another, of two pets in turn; the
+    dialog closes itself once the bar has filled."""
+    lines = to_map() + [f'touch {PETS_BUTTON[0]} {PETS_BUTTON[1]}', 'wait 2']
+    for i in range(upgrades):
+        x, y = PET_BUTTONS[i % len(PET_BUTTONS)]
+        lines += [f'touch {x} {y}', 'wait 1', f'touch {UPGRADE_BUTTON[0]} {UPGRADE_BUTTON[1]}', 'wait 5']
+    return '\n'.join(lines + ['back', 'wait 2']) + '\n'
+
+
+def paid_with_goods(goods):
+    """The check of a purchase: from one flushed state to the next, coins go down
+    exactly when the goods (the store's keys `goods`) go up. Gives (what is wrong or
+    None, whether this flush was a purchase)."""
+    def check(before, after):
+        spent = (stored_int(after, COIN_KEY) or 0) < (stored_int(before, COIN_KEY) or 0)
+        given = any((stored_int(after, k) or 0) > (stored_int(before, k) or 0) for k in goods)
+        if spent and not given:
+            return 'coins spent and nothing given', False
+        if given and not spent:
+            return 'goods given with no coins spent', False
+        return None, spent
+    return check
 
 
 def play_script(shots):
@@ -57,6 +123,22 @@ SCENARIOS = {
         'levels': {n: level_file('0,0,100,1,1000', [RAINBOW_ROW]) for n in range(1, 12)},
         'args': ['--level', '1'],
         'script': play_script,
+    },
+    # Purchases in the map's shop, every offer in turn.
+    'shop': {
+        'levels': {},
+        'args': [],
+        'progress': ['coins=5000', 'unlock=2', 'level=2'],
+        'script': shop_script,
+        'whole': paid_with_goods([WAVE_KEY, FIRE_KEY]),
+    },
+    # Pet upgrades on the pets screen, two awake pets in turn.
+    'upgrade': {
+        'levels': {},
+        'args': [],
+        'progress': ['coins=50000', 'unlock=5', 'level=2', 'pet0=1', 'pet1=1'],
+        'script': upgrade_script,
+        'whole': paid_with_goods([PET_LEVEL_KEY + str(p) for p in range(len(PET_BUTTONS))]),
     },
 }
 
@@ -119,6 +201,15 @@ class Runner:
             f.write(self.scenario['script'](length))
         self.data = os.path.join(self.work, 'data')
         self.store = os.path.join(self.data, 'settings.txt')
+        # The store every run starts from: a new player's, with the scenario's progress.
+        self.start = None
+        if self.scenario.get('progress'):
+            self.fresh()
+            subprocess.run([self.bin, '--headless', '--seed', '1', '--data-dir', self.data, '--frames', '60', '--mute'],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env(), timeout=120,
+                           check=True)
+            subprocess.run([sys.executable, PROGRESS, self.store] + self.scenario['progress'], check=True)
+            self.start = open(self.store, 'rb').read()
 
     def command(self):
         return [self.bin, '--headless', '--seed', '1', '--overlay', os.path.join(self.work, 'overlay'),
@@ -126,6 +217,10 @@ class Runner:
 
     def fresh(self):
         shutil.rmtree(self.data, ignore_errors=True)
+        if getattr(self, 'start', None) is not None:
+            os.makedirs(self.data)
+            with open(self.store, 'wb') as f:
+                f.write(self.start)
 
     def env(self, traced=False):
         env = dict(os.environ)
@@ -205,6 +300,19 @@ def main():
                                timeout=300)
             states.append(read_store(r.store))
         totals['states'] += len(states)
+        whole = r.scenario.get('whole')
+        if whole:
+            purchases = 0
+            for k in range(1, len(states)):
+                problem, paid = whole(states[k - 1], states[k])
+                purchases += paid
+                if problem:
+                    print(f'FAIL {name}: flush {k}: {problem}')
+                    failures += 1
+            # A script that missed its buttons would kill nothing worth killing.
+            if purchases != a.length:
+                print(f'FAIL {name}: {purchases} purchases flushed, not {a.length}')
+                failures += 1
 
         # Kills at the store's system calls: the store is the last state renamed before.
         for syscall in SYSCALLS:

@@ -175,6 +175,46 @@ TEST_F(ProgressStore, WinningUnlocksTheNextLevelAndItsPetOnlyTheFirstTime) {
   EXPECT_EQ(dm().getUnlockPet(), -1);
 }
 
+// A purchase either happens whole (coins down, goods up, both on disk) or not at all.
+TEST_F(ProgressStore, PurchasesStoreTheCoinsAndTheGoodsTogetherOrNothing) {
+  struct Case {
+    const char* what;
+    int coins, price, waves, fires;  // items bought
+    int pet, petLevel;               // -2: an item purchase
+    bool bought;
+  };
+  const Case cases[] = {
+      {"items the coins just cover", 300, 300, 0, 10, -2, 0, true},
+      {"waves", 1000, 50, 3, 0, -2, 0, true},
+      {"items one coin short", 299, 300, 0, 10, -2, 0, false},
+      {"items at a negative price", 10, -100, 3, 0, -2, 0, false},
+      {"a pet level the coins cover", 500, 400, 0, 0, 2, 2, true},
+      {"a pet level one coin short", 399, 400, 0, 0, 2, 2, false},
+      {"a locked pet", 5000, 0, 0, 0, 3, -1, false},
+      {"a pet at its last level", 5000, 100, 0, 0, 4, DataManager::kMaxPetLevel, false},
+      {"an unknown pet", 5000, 100, 0, 0, DataManager::kPetCount, 0, false},
+  };
+  ASSERT_TRUE(dm().initOnFirstRun());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dm().setCoin(c.coins);
+    dm().setWave(1);
+    dm().setFire(1);
+    if (c.pet >= 0 && c.pet < DataManager::kPetCount) dm().setFishLevelById(c.pet, c.petLevel);
+    const bool bought = c.pet == -2 ? dm().buyItems(c.price, c.waves, c.fires) : dm().buyFishLevel(c.pet, c.price);
+    EXPECT_EQ(bought, c.bought);
+    for (bool fromDisk : {false, true}) {
+      SCOPED_TRACE(fromDisk ? "after restart" : "in memory");
+      if (fromDisk) reopen();
+      EXPECT_EQ(dm().getCoin(), c.bought ? c.coins - c.price : c.coins);
+      EXPECT_EQ(dm().getWave(), 1 + (c.bought ? c.waves : 0));
+      EXPECT_EQ(dm().getFire(), 1 + (c.bought ? c.fires : 0));
+      if (c.pet >= 0 && c.pet < DataManager::kPetCount)
+        EXPECT_EQ(dm().getFishLevelById(c.pet), c.petLevel + (c.bought ? 1 : 0));
+    }
+  }
+}
+
 TEST_F(ProgressStore, FlagStringsPadAndToleratePartialText) {
   dm().setFishActive({true, false, true});
   EXPECT_EQ(store().getString("96421"), "1010000");
