@@ -165,25 +165,28 @@ void Bubble::stopAnim() {
     if (soundId != 0xFFFFFFFFu) eng::Audio::instance().stopEffect(static_cast<int>(soundId));
     soundId = 0xFFFFFFFFu;
   };
+  // Only the spin goes: a bubble held while it jumps into the launcher (a hint
+  // opening then) must still land there, or it is left beside the launcher and
+  // cannot be fired.
   switch (bubbleType) {
     case BubbleKind::Plain:
       if (bubbleColor == BubbleColor::Rainbow) {
-        stopAllActions();
+        stopActionByTag(kTagSpin);
         setRotation(0);
       }
       break;
     case BubbleKind::Laser:
-      if (bubbleColor == LaserVariant::Rotating) stopAllActions();
+      if (bubbleColor == LaserVariant::Rotating) stopActionByTag(kTagSpin);
       break;
     case BubbleKind::Nest:
       removeChildByTag(kTagMatrix);
       stopAllActions();
       break;
     case BubbleKind::Device:
-      stopAllActions();
+      stopActionByTag(kTagSpin);
       break;
     case BubbleKind::Fireball:
-      stopAllActions();
+      stopActionByTag(kTagSpin);
       stopSound();
       break;
     case BubbleKind::Bomb:

@@ -95,6 +95,25 @@ TEST_F(BubbleRecord, AnimationsStartOnceAndStop) {
   EXPECT_EQ(nest->getChildByTag(Bubble::kTagMatrix), nullptr);
 }
 
+// A hint can open while the launcher's next bubble is still jumping in; the
+// run holds the bubble's spin, and the jump must still end in the launcher.
+TEST_F(BubbleRecord, StoppingTheSpinLeavesAMoveRunning) {
+  auto* scene = eng::Scene::create();
+  eng::Director::instance().runWithScene(scene);
+  const eng::Vec2 launcher{320, 70};
+  for (const std::vector<int>& data : {std::vector<int>{0, 9}, {9, 3}, {11, 3}, {13, 1}}) {
+    Bubble* b = Bubble::create(data);
+    scene->addChild(b);
+    b->setPosition({100, 40});
+    b->startAnim();
+    b->runAction(eng::moveTo(0.15f, launcher));
+    steps(3);
+    b->stopAnim();
+    steps(30);
+    EXPECT_LT(b->getPosition().distance(launcher), 0.5f) << data[0] << "/" << data[1];
+  }
+}
+
 TEST_F(BubbleRecord, DyeKeepsTheKind) {
   auto* scene = eng::Scene::create();
   eng::Director::instance().runWithScene(scene);
