@@ -3,7 +3,13 @@
 autoplayer, and writes them to tools/levelgen/tuned.json (levelgen.py reads
 that file when it writes the tables).
 
-    python3 tools/levelgen/tune.py BINARY [--seeds N] [--jobs J]
+    python3 tools/levelgen/tune.py BINARY [--seeds N] [--seed S] [--jobs J]
+
+Levels 1 to 20 are set by hand, played in the window; the tuner plays and
+changes only the levels after them and keeps the others' numbers as they
+are in tuned.json. It plays other seeds than the report (scripts/levels-
+report starts at seed 1), so the report is not read off the runs the
+numbers were fitted to.
 
 1. levelgen.py --calibrate writes every board with no limit and, on score
    levels, a target no run reaches, into a scratch overlay folder;
@@ -31,8 +37,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import levelgen  # noqa: E402
 
-THREE_STAR_SHARE = 0.6  # of the wins, planned; at least half must come out
+THREE_STAR_SHARE = 0.7  # of the wins, planned; at least half must come out
+# Three stars on more wins than this are no longer a reward for playing well.
+MAX_THREE_STAR_SHARE = 0.8
 MAX_FINAL_OVER_TARGET = 2.6  # median final score against the target, at most
+FIRST_TUNED = 21  # levels before it are set by hand
+LAST_LEVEL = 110
+TUNING_SEED = 1001  # first seed of the tuning runs
 
 
 def area_of(level):
@@ -55,11 +66,12 @@ def planned_win_rate(level):
 
 
 def planned_shots(level):
-    """The median shots to a win a level is tuned for."""
+    """The median shots to a win a level is tuned for: from 6 on level 4 up
+    to 26 on the last, so the last two areas ask for 20 shots or more."""
     if level <= 3:
         return level + 2
     t = (level - 4) / 106.0
-    return 6 + 15 * t ** 0.9
+    return 6 + 20 * t
 
 
 def limit_factor(level):
@@ -195,6 +207,38 @@ def fit_key_level(level, ltype, runs):
     return out
 
 
+def stars_of(level, goal, ltype, target, basic, run):
+    """The stars the game gives a won run (ScoreRules::starRating)."""
+    if goal == 'key':
+        t = basic * int(round(100 * key_star_factor(level))) // 100
+        return 3 if run.score > t else 2 if run.score * 10 > t * 6 else 1
+    if ltype:
+        return 3 if run.score * 10 > target * 13 else 2 if run.score * 10 > target * 11 else 1
+    ratio = target / basic
+    return 3 if run.removed[-1] < 0.75 * ratio else 2 if run.removed[-1] < 0.9 * ratio else 1
+
+
+def fit_basic(level, goal, ltype, target, basic, runs):
+    """The basic score that gives three stars to THREE_STAR_SHARE of the wins,
+    where the basic score is what sets them (key levels and score levels
+    without a limit); the basic score as it was elsewhere and without wins.
+    The basic score only moves the stars, so the runs need not be played again."""
+    won = [r for r in runs if r.won]
+    if not won or (goal == 'score' and ltype):
+        return basic
+    if goal == 'key':
+        percent = int(round(100 * key_star_factor(level)))
+        # just below each win's score: that win and every better one get three stars
+        candidates = [max(100, (r.score - 1) * 100 // percent) for r in won]
+    else:
+        candidates = [max(100, int(0.75 * target / max(r.removed[-1], 0.01)) - 1) for r in won]
+
+    def share(b):
+        return sum(stars_of(level, goal, ltype, target, b, r) == 3 for r in won) / len(won)
+
+    return min(candidates, key=lambda b: (abs(share(b) - THREE_STAR_SHARE), -b))
+
+
 def adjust(level, goal, ltype, t, fig):
     """One step of the feedback from a run of the tuned tables: the numbers
     (and colours) of a level that missed its marks, moved towards them.
@@ -225,7 +269,7 @@ def adjust(level, goal, ltype, t, fig):
         target = int(target * 1.15) // 100 * 100
         if amount:
             amount = grow(amount, 1.1, 1)
-        if win >= w - 0.08 and colours < 6:
+        if win >= w + 0.1 and colours < 6:
             colours += 1
     elif goal == 'score' and final > 2.8:
         # Far above the target: one fall overshoots it, so the target grows;
@@ -240,20 +284,50 @@ def adjust(level, goal, ltype, t, fig):
                 amount = grow(amount, 1.06, 1)
             else:
                 basic = max(100, int(basic * 0.88))
-        elif stars > 0.85 and not (goal == 'score' and amount):
+        elif stars > MAX_THREE_STAR_SHARE and goal == 'score' and amount:
+            # With a limit, three stars ask for 1.3 times the target at the end:
+            # less left of the limit where the limit is not what loses runs,
+            # otherwise a target the last fall overshoots by less.
+            if win >= w and lost_limit <= 1:
+                amount = max(3, int(amount * 0.94))
+            else:
+                target = int(target * 1.05) // 100 * 100
+        elif stars > MAX_THREE_STAR_SHARE:
             basic = int(basic * 1.1)
     elif goal == 'key' or not amount:
         basic = max(100, int(basic * 0.8))
     return [amount, max(1000, target) if goal == 'score' else 0, basic, colours]
 
 
-def calibrate(binary, seeds, jobs, work):
+def write_tuned(tuned):
+    with open(levelgen.TUNED_FILE, 'w') as f:
+        json.dump({str(k): v for k, v in sorted(tuned.items())}, f, indent=0)
+        f.write('\n')
+
+
+def play_tables(binary, seeds, first_seed, jobs, path):
+    """Plays the tuned levels as the tables in assets/csv hold them (written
+    by levelgen.py first) and returns the report."""
+    subprocess.run([sys.executable, os.path.join(HERE, 'levelgen.py')], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([binary, '--autoplay', tuned_range(), '--seeds', str(seeds), '--seed', str(first_seed),
+                    '--jobs', str(jobs), '--overlay', os.path.join(HERE, '..', '..', 'assets'), '--json', path],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(path) as f:
+        return json.load(f)
+
+
+def tuned_range():
+    return '%d-%d' % (FIRST_TUNED, LAST_LEVEL)
+
+
+def calibrate(binary, seeds, first_seed, jobs, work):
     overlay = os.path.join(work, 'overlay')
     subprocess.run([sys.executable, os.path.join(HERE, 'levelgen.py'), '--calibrate', '--out',
                     os.path.join(overlay, 'csv')], check=True, stdout=subprocess.DEVNULL)
     report = os.path.join(work, 'calibration.json')
-    subprocess.run([binary, '--autoplay', '1-110', '--seeds', str(seeds), '--jobs', str(jobs), '--overlay',
-                    overlay, '--json', report], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([binary, '--autoplay', tuned_range(), '--seeds', str(seeds), '--seed', str(first_seed),
+                    '--jobs', str(jobs), '--overlay', overlay, '--json', report],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(report) as f:
         return json.load(f)
 
@@ -262,43 +336,74 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('binary', help='the coralune binary (a release build)')
     ap.add_argument('--seeds', type=int, default=10)
+    ap.add_argument('--seed', type=int, default=TUNING_SEED, help='first seed of the runs')
     ap.add_argument('--jobs', type=int, default=6)
     ap.add_argument('--report', help='a calibration report already made (skips the runs)')
     ap.add_argument('--ease', action='store_true',
                     help='take a colour off boards the dead line makes too hard (then run again)')
+    ap.add_argument('--fresh', action='store_true',
+                    help='forget the tuned numbers of the tuned levels first: their boards start from their '
+                         'own colours')
+    ap.add_argument('--stars', action='store_true',
+                    help='play the tables and fit only the basic scores that set the stars (no play changes)')
+    ap.add_argument('--round', action='store_true',
+                    help='one round of feedback: write the tables, play them and adjust (--adjust on that run)')
     ap.add_argument('--adjust', help='a report of the tuned tables: move each level towards its marks')
     args = ap.parse_args()
-    if args.adjust:
-        with open(args.adjust) as f:
-            figures = {l['level']: l for l in json.load(f)['levels']}
+    if args.fresh:
+        kept = {n: v for n, v in levelgen.tuned_numbers().items() if n < FIRST_TUNED}
+        write_tuned(kept)
+    if args.stars:
+        with tempfile.TemporaryDirectory() as work:
+            report = play_tables(args.binary, args.seeds, args.seed, args.jobs, os.path.join(work, 'stars.json'))
+        by_level = {}
+        for r in report['runs']:
+            by_level.setdefault(r['level'], []).append(Run(r))
         tuned = levelgen.tuned_numbers()
         for entry in levelgen.LEVELS:
             level, goal, limit = entry[0], entry[5], entry[6]
-            if level in tuned and level in figures:
+            if level >= FIRST_TUNED and level in tuned and level in by_level:
+                ltype = {'none': 0, 'time': 1, 'shots': 2}[limit]
+                amount, target, basic = tuned[level][:3]
+                tuned[level][2] = fit_basic(level, goal, ltype, target, basic, by_level[level])
+        write_tuned(tuned)
+        print('fitted the basic scores of the tuned levels')
+        return 0
+    if args.round:
+        with tempfile.TemporaryDirectory() as work:
+            args.adjust = os.path.join(work, 'round.json')
+            report = play_tables(args.binary, args.seeds, args.seed, args.jobs, args.adjust)
+            figures = {l['level']: l for l in report['levels']}
+    elif args.adjust:
+        with open(args.adjust) as f:
+            figures = {l['level']: l for l in json.load(f)['levels']}
+    if args.adjust:
+        tuned = levelgen.tuned_numbers()
+        for entry in levelgen.LEVELS:
+            level, goal, limit = entry[0], entry[5], entry[6]
+            if level >= FIRST_TUNED and level in tuned and level in figures:
                 ltype = {'none': 0, 'time': 1, 'shots': 2}[limit]
                 tuned[level] = adjust(level, goal, ltype, tuned[level], figures[level])
-        with open(levelgen.TUNED_FILE, 'w') as f:
-            json.dump({str(k): v for k, v in sorted(tuned.items())}, f, indent=0)
-            f.write('\n')
-        print('adjusted %d levels' % len(tuned))
+        write_tuned(tuned)
+        print('adjusted %d levels' % sum(1 for n in tuned if n >= FIRST_TUNED))
         return 0
     if args.report:
         with open(args.report) as f:
             report = json.load(f)
     else:
         with tempfile.TemporaryDirectory() as work:
-            report = calibrate(args.binary, args.seeds, args.jobs, work)
+            report = calibrate(args.binary, args.seeds, args.seed, args.jobs, work)
     by_level = {}
     for r in report['runs']:
         by_level.setdefault(r['level'], []).append(Run(r))
     previous = levelgen.tuned_numbers()
-    tuned = {}
+    tuned = {n: v for n, v in previous.items() if n < FIRST_TUNED}
     for entry in levelgen.LEVELS:
         entry = levelgen.with_colours(entry, previous)
         level, goal, limit = entry[0], entry[5], entry[6]
         ltype = {'none': 0, 'time': 1, 'shots': 2}[limit]
         runs = by_level.get(level, [])
-        if not runs:
+        if level < FIRST_TUNED or not runs:
             continue
         grid, _ = levelgen.build(entry)
         _, _, _, basic = levelgen.level_numbers(level, grid, goal, limit)
@@ -311,9 +416,7 @@ def main():
         if args.ease and board_wins < planned_win_rate(level) - 0.12 and colours > 4:
             colours -= 1
         tuned[level] = [fit['amount'], fit['target'], fit['basic'] or basic, colours]
-    with open(levelgen.TUNED_FILE, 'w') as f:
-        json.dump({str(k): v for k, v in sorted(tuned.items())}, f, indent=0)
-        f.write('\n')
+    write_tuned(tuned)
     print('tuned %d levels into %s' % (len(tuned), os.path.relpath(levelgen.TUNED_FILE)))
 
 
