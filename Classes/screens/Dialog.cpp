@@ -34,15 +34,18 @@ void collectDialogs(const eng::Node& n, std::vector<const Dialog*>& out) {
 // The shown, enabled buttons below a node, but not those of a dialog opened over it
 // (it lists its own): [tag, x, y] at their centres in design units, so a script (or
 // the monkey) can press them.
-void collectButtons(const eng::Node& n, eng::JsonArray& out) {
+// The focused one, if a key has shown the ring, also goes in `focused`.
+void collectButtons(const eng::Node& n, eng::JsonArray& out, std::optional<eng::JsonArray>& focused) {
   if (!n.isVisible()) return;
   if (auto* item = dynamic_cast<const eng::MenuItem*>(&n); item && item->isEnabled()) {
     const eng::Size size = item->getContentSize();
     const eng::Vec2 at = item->convertToWorldSpace({size.width / 2, size.height / 2});
     out.add(eng::JsonArray{item->getTag(), at.x, at.y});
+    if (auto* menu = dynamic_cast<const eng::Menu*>(item->getParent()); menu && menu->focusedItem() == item)
+      focused = eng::JsonArray{item->getTag(), at.x, at.y};
   }
   for (const eng::Node* c : n.getChildren())
-    if (!dynamic_cast<const Dialog*>(c)) collectButtons(*c, out);
+    if (!dynamic_cast<const Dialog*>(c)) collectButtons(*c, out, focused);
 }
 }  // namespace
 
@@ -179,8 +182,11 @@ eng::JsonObject Dialog::dumpDialog() const {
   dumpShows(shows);
   eng::JsonObject o;
   eng::JsonArray buttons;
-  collectButtons(*this, buttons);
+  std::optional<eng::JsonArray> focused;
+  collectButtons(*this, buttons, focused);
   o.add("name", className()).add("state", stateName(state_)).add("shows", shows).add("buttons", buttons);
+  // Only once a key has shown the ring, so pointer sessions dump as they always have.
+  if (focused) o.add("focus", *focused);
   return o;
 }
 

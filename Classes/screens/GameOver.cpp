@@ -155,6 +155,9 @@ void GameOver::initWithResult(int r) {
                        won ? eng::Vec2{500, 240} : eng::Vec2{500, 280}, {1500, 780});
   // After the last level there is no next one.
   if (rightButton && won && level >= kLastLevel) rightButton->setVisible(false);
+  // The first key goes where the player most likely goes on: the next level, else again.
+  eng::MenuItem* onwards = won && rightButton && rightButton->isVisible() ? rightButton : restartButton;
+  if (auto* menu = onwards ? dynamic_cast<eng::Menu*>(onwards->getParent()) : nullptr) menu->setFirstFocus(onwards);
 
   gShared = this;
   loadLifeAndTime();

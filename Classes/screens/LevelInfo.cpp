@@ -85,6 +85,7 @@ void LevelInfo::init() {
   if (auto* play = Helper::getMenuItemSprite(LEVELINFO_BTN_PLAY, [this](eng::MenuItem* b) { menuPlay(b); })) {
     play->setPosition(Helper::getPos(320, 430));
     menu->addChild(play);
+    menu->setFirstFocus(play);  // the first key offers to play, not a pet
   }
   petMenu = addMenu(kZMenu);
   initPets();

@@ -33,6 +33,9 @@ constexpr float kAfterHop = 0.25f;
 constexpr float kAreaHopDelay = 3.0f;
 constexpr float kAvatarAbove = 100;  // design units above its level's point
 constexpr int kMaxLives = DataManager::kMaxLives;
+// The band of reference heights (of 960) a focused level is kept in.
+constexpr float kKeepInViewLow = 200;
+constexpr float kKeepInViewHigh = 700;
 
 constexpr int kZMap = 0;
 constexpr int kZMenu = 16;
@@ -134,6 +137,7 @@ void LevelSelect::init() {
 
   menu = eng::Menu::create(-130);
   menu->setPosition(0, 0);
+  menu->joinFocusSpots();
   addChild(menu, kZMenu);
   addCornerButton(BTN_BACK, kTagBack, {100, 100});
   if (eng::Node* back = menu->getChildByTag(kTagBack)) back->runAction(Helper::flow());
@@ -533,8 +537,7 @@ void LevelSelect::touchEnded(eng::Vec2 p) {
   for (int a = getDataManager()->getArea() + 1; a <= LevelMap::kAreas; ++a) {
     eng::Node* mark = mapLayer->getChildByTag(a + kTagAreaMark);
     if (!mark || !mark->getBoundingBox().contains(local)) continue;
-    mark->runAction(eng::sequence(eng::scaleTo(0.1f, 0.95f), eng::scaleTo(0.1f, 1),
-                                  eng::callFunc([this] { openNextArea(); })));
+    pressMark(mark);
     settle();
     return;
   }
@@ -545,6 +548,80 @@ void LevelSelect::touchEnded(eng::Vec2 p) {
       return;
     }
   }
+}
+
+void LevelSelect::pressMark(eng::Node* mark) {
+  mark->runAction(eng::sequence(eng::scaleTo(0.1f, 0.95f), eng::scaleTo(0.1f, 1),
+                                eng::callFunc([this] { openNextArea(); })));
+}
+
+std::vector<int> LevelSelect::focusPath() const {
+  std::vector<int> path;
+  const int open = std::min(getDataManager()->getUnlockLevel(), shownLevels);
+  for (int n = 1; n <= open; ++n)
+    if (mapLayer->getChildByTag(n)) path.push_back(n);
+  // Only the next area's mark: a further one opens that same area, so it adds no place to go.
+  const int mark = getDataManager()->getArea() + 1 + kTagAreaMark;
+  if (mapLayer->getChildByTag(mark)) path.push_back(mark);
+  return path;
+}
+
+std::vector<eng::FocusSpots::Spot> LevelSelect::focusSpots() const {
+  std::vector<Spot> spots;
+  for (int tag : focusPath()) {
+    const eng::Rect box = mapLayer->getChildByTag(tag)->getBoundingBox();
+    const eng::Vec2 lo = mapLayer->convertToWorldSpace(box.origin);
+    const eng::Vec2 hi = mapLayer->convertToWorldSpace({box.maxX(), box.maxY()});
+    spots.push_back({tag, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+  }
+  return spots;
+}
+
+std::optional<int> LevelSelect::firstSpot() const {
+  const std::vector<int> path = focusPath();
+  const int current = getDataManager()->getLevel();
+  if (std::find(path.begin(), path.end(), current) != path.end()) return current;
+  // Else the newest unlocked level: the last of the path that is no mark.
+  for (auto it = path.rbegin(); it != path.rend(); ++it)
+    if (*it < kTagAreaMark) return *it;
+  return std::nullopt;
+}
+
+std::optional<int> LevelSelect::spotAfter(int from, eng::FocusMove m) const {
+  if (m != eng::FocusMove::Up && m != eng::FocusMove::Down) return std::nullopt;
+  const std::vector<int> path = focusPath();
+  auto at = std::find(path.begin(), path.end(), from);
+  if (at == path.end()) return std::nullopt;
+  if (m == eng::FocusMove::Up) {
+    if (++at == path.end()) return std::nullopt;
+    return *at;
+  }
+  if (at == path.begin()) return std::nullopt;
+  return *--at;
+}
+
+void LevelSelect::spotFocused(int id) {
+  eng::Node* spot = mapLayer->getChildByTag(id);
+  if (!spot) return;
+  // Kept clear of the counters above and the back button below; beyond that the
+  // map centres the spot, as it centres the current level on arrival.
+  const float y = mapLayer->convertToWorldSpace(spot->getPosition()).y;
+  if (y >= Helper::getPosByScale(0, kKeepInViewLow).y && y <= Helper::getPosByScale(0, kKeepInViewHigh).y) return;
+  const float pointY = id > kTagAreaMark ? LevelMap::areaPoint(id - kTagAreaMark).y : LevelMap::levelPoint(id).y;
+  mapLayer->stopActionByTag(kActSettle);
+  mapLayer->runAction(eng::tagged(
+      eng::moveTo(kSettle, {mapLayer->getPositionX(),
+                            LevelMap::centreY(pointY, mapTop, SCALE_FACTOR, static_cast<float>(OFFSET_Y))}),
+      kActSettle));
+}
+
+void LevelSelect::activateSpot(int id) {
+  // What a tap on the same button does.
+  if (id > kTagAreaMark) {
+    if (eng::Node* mark = mapLayer->getChildByTag(id)) pressMark(mark);
+    return;
+  }
+  selectLevel(id);
 }
 
 void LevelSelect::settle() {
@@ -637,5 +714,8 @@ void LevelSelect::dumpState(eng::JsonObject& out) const {
       .add("pointer", coursePointer)
       .add("needs", needs)
       .add("buttons", buttons);
+  // Only while the keys have shown the ring, so dumps of pointer sessions stay as they were.
+  if (std::optional<int> spot = menu->focusedSpot()) map.add("focus", eng::JsonObject{}.add("spot", *spot));
+  else if (eng::MenuItem* item = menu->focusedItem()) map.add("focus", eng::JsonObject{}.add("button", item->getTag()));
   out.add("map", map).add("dialogs", dumpDialogs(*this));
 }

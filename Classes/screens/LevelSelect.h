@@ -4,8 +4,13 @@
 // level, locked areas with the stars they need, the corner buttons (title, shop,
 // pets) and the coin and life counters with the clock of the next life. After a
 // won level the avatar hops on to the next one and the pre-level dialog opens.
+// Keys and controllers reach the unlocked levels (and the next area's mark) as
+// focus spots of the corner buttons' menu: up and down walk the path, scrolling the
+// map to keep the focused one in view; left, right and the path's two ends lead to
+// the corner buttons; the focus starts on the current level.
 #include <string>
 
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/Node.h"
 #include "screens/Dialog.h"
 #include "screens/LevelMapRules.h"
@@ -20,7 +25,7 @@ class Sprite;
 class TouchListener;
 }  // namespace eng
 
-class LevelSelect : public eng::Layer, public DialogHost {
+class LevelSelect : public eng::Layer, public DialogHost, public eng::FocusSpots {
  public:
   enum Tag { kTagBack = 0, kTagShop = 3, kTagPets = 7 };
   // Tags on the map layer: level n has tag n; a locked area's pieces these plus the area.
@@ -66,6 +71,13 @@ class LevelSelect : public eng::Layer, public DialogHost {
   void dialogOpened(Dialog& over) override;
   void dialogClosed(Dialog& over) override;
 
+  // The keys' way along the map: spot ids are the buttons' tags on the map layer.
+  std::vector<Spot> focusSpots() const override;
+  std::optional<int> firstSpot() const override;
+  std::optional<int> spotAfter(int from, eng::FocusMove m) const override;
+  void spotFocused(int id) override;
+  void activateSpot(int id) override;
+
   // The scripted driver's dump: the map and the dialog over it.
   void dumpState(eng::JsonObject& out) const;
   eng::Node* getMapLayer() const { return mapLayer; }
@@ -90,6 +102,10 @@ class LevelSelect : public eng::Layer, public DialogHost {
   void settle();
   // Opens the next area when the stars allow it (a mark tap, the end of an area).
   void openNextArea();
+  // A tap on a locked area's mark: it gives, then the next area opens if it can.
+  void pressMark(eng::Node* mark);
+  // The unlocked levels shown, then the next area's mark: the path the keys walk.
+  std::vector<int> focusPath() const;
   // The avatar's hop to level n: delay, touch off, move and jump, touch on, dialog.
   void hopTo(int n, float delaySeconds);
   // The design point of level n on the map layer.

@@ -85,6 +85,9 @@ void Pause::init() {
   soundItem = Helper::makeSwitch(SOUND_ON, SOUND_OFF, [this](eng::MenuItem* b) { soundSwitcher(b); });
   place(soundItem, -1, {240, 240}, {0, -800});
   loadState();
+  // The first key offers the way back into the level.
+  if (eng::MenuItem* resume = item(kTagResume))
+    if (auto* menu = dynamic_cast<eng::Menu*>(resume->getParent())) menu->setFirstFocus(resume);
   gShared = this;
 }
 

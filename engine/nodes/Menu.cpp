@@ -36,6 +36,7 @@ void MenuItem::onExit() {
   // An item taken away in the middle of a press must not be remembered by its menu.
   if (auto* menu = dynamic_cast<Menu*>(parent_); menu && menu->pressed_ == this) menu->pressed_ = nullptr;
   if (auto* menu = dynamic_cast<Menu*>(parent_); menu && menu->focused_ == this) menu->focused_ = nullptr;
+  if (auto* menu = dynamic_cast<Menu*>(parent_); menu && menu->firstFocus_ == this) menu->firstFocus_ = nullptr;
   if (selected_) unselected();
   Node::onExit();
 }
@@ -206,7 +207,7 @@ bool Menu::began(Vec2 location) {
   if (!enabled_) return false;
   for (const Node* n = this; n; n = n->getParent())
     if (!n->isVisible()) return false;
-  focused_ = nullptr;  // the finger took over
+  clearFocus();  // the finger took over
   release();
   pressed_ = itemAt(location);
   if (!pressed_) return false;
@@ -232,8 +233,31 @@ void Menu::ended(Vec2 location) {
 
 void Menu::onExit() {
   release();
-  focused_ = nullptr;
+  clearFocus();
   Node::onExit();
+}
+
+void Menu::clearFocus() {
+  focused_ = nullptr;
+  focusedSpot_.reset();
+}
+
+void Menu::focusItem(MenuItem* item) {
+  focused_ = item;
+  focusedSpot_.reset();
+}
+
+void Menu::focusSpot(FocusSpots& spots, int id) {
+  focused_ = nullptr;
+  focusedSpot_ = id;
+  spots.spotFocused(id);
+}
+
+FocusSpots* Menu::focusSpots() const {
+  if (!joinsSpots_) return nullptr;
+  for (Node* n = parent_; n; n = n->getParent())
+    if (auto* spots = dynamic_cast<FocusSpots*>(n)) return spots;
+  return nullptr;
 }
 
 Menu::~Menu() = default;
@@ -251,13 +275,32 @@ constexpr Color4F kRingColor{1.0f, 0.95f, 0.45f, 0.95f};
 constexpr float kRingGap = 4, kRingHalfWidth = 2.5f;
 }  // namespace
 
+namespace {
+std::optional<Rect> spotBox(const FocusSpots& spots, int id) {
+  for (const FocusSpots::Spot& s : spots.focusSpots())
+    if (s.id == id) return s.box;
+  return std::nullopt;
+}
+}  // namespace
+
 void Menu::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOpacity) {
   Node::visit(ctx, parentWorld, parentOpacity);
-  if (!visible_ || !focused_ || !focused_->isVisible() || focused_->getParent() != this) return;
+  if (!visible_) return;
+  std::optional<Rect> box;
+  if (focused_ && focused_->isVisible() && focused_->getParent() == this) {
+    box = focused_->getBoundingBox();
+  } else if (FocusSpots* spots = focusSpots(); spots && focusedSpot_) {
+    // A spot's box is in world space and may move (a scrolled map): taken anew each frame.
+    if (std::optional<Rect> world = spotBox(*spots, *focusedSpot_)) {
+      const Vec2 lo = convertToNodeSpace(world->origin);
+      const Vec2 hi = convertToNodeSpace({world->maxX(), world->maxY()});
+      box = Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+    }
+  }
+  if (!box) return;
   if (!ring_) ring_ = std::make_unique<DrawNode>();
-  const Rect box = focused_->getBoundingBox();
-  const Vec2 a{box.minX() - kRingGap, box.minY() - kRingGap}, b{box.maxX() + kRingGap, box.minY() - kRingGap},
-      c{box.maxX() + kRingGap, box.maxY() + kRingGap}, d{box.minX() - kRingGap, box.maxY() + kRingGap};
+  const Vec2 a{box->minX() - kRingGap, box->minY() - kRingGap}, b{box->maxX() + kRingGap, box->minY() - kRingGap},
+      c{box->maxX() + kRingGap, box->maxY() + kRingGap}, d{box->minX() - kRingGap, box->maxY() + kRingGap};
   ring_->clear();
   ring_->drawSegment(a, b, kRingHalfWidth, kRingColor);
   ring_->drawSegment(b, c, kRingHalfWidth, kRingColor);
@@ -269,65 +312,166 @@ void Menu::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOp
 // ---- MenuFocus
 
 namespace {
-Vec2 centreOf(const MenuItem* item) {
-  const Rect box = item->getBoundingBox();
-  return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2};
-}
-}  // namespace
+Vec2 centreOf(const Rect& box) { return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2}; }
+Vec2 centreOf(const MenuItem* item) { return centreOf(item->getBoundingBox()); }
 
-Menu* MenuFocus::target() {
-  for (TouchListener* l : InputDispatcher::instance().touchOrder()) {
-    if (!l->isEnabled() || !l->node() || !l->node()->isShown()) continue;
-    auto* menu = dynamic_cast<Menu*>(l->node());
-    if (!menu) {
-      if (l->swallows()) return nullptr;
-      continue;
-    }
-    if (menu->isEnabled() && menu->isKeyFocusable() && !menu->focusableItems().empty()) return menu;
-  }
-  return nullptr;
+bool inView(const Rect& box) {
+  const Size view = Director::instance().visibleSize();
+  return box.maxX() >= 0 && box.minX() <= view.width && box.maxY() >= 0 && box.minY() <= view.height;
 }
 
-bool MenuFocus::move(FocusMove m) {
-  Menu* menu = target();
-  if (!menu) return false;
-  std::vector<MenuItem*> items = menu->focusableItems();
-  MenuItem* from = menu->focused_;
-  if (!from || std::find(items.begin(), items.end(), from) == items.end()) {
-    menu->focused_ = items.front();
-    return true;
-  }
-  const Vec2 here = centreOf(from);
+// The nearest of the candidates that lies that way from `here`, by its index;
+// straight ahead is nearer than the same distance off to the side.
+std::optional<size_t> nearestThatWay(Vec2 here, FocusMove m, const std::vector<Vec2>& candidates) {
   const Vec2 way = m == FocusMove::Left ? Vec2{-1, 0} : m == FocusMove::Right ? Vec2{1, 0}
                  : m == FocusMove::Up   ? Vec2{0, 1}
                                         : Vec2{0, -1};
-  MenuItem* best = nullptr;
+  std::optional<size_t> best;
   float bestCost = std::numeric_limits<float>::max();
-  for (MenuItem* item : items) {
-    if (item == from) continue;
-    const Vec2 d = centreOf(item) - here;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    const Vec2 d = candidates[i] - here;
     const float along = d.x * way.x + d.y * way.y;
     if (along <= 0) continue;
-    // Straight ahead is nearer than the same distance off to the side.
     const float across = std::fabs(d.x * way.y - d.y * way.x);
     const float cost = along + 2 * across;
     if (cost < bestCost) {
       bestCost = cost;
-      best = item;
+      best = i;
     }
   }
-  if (best) menu->focused_ = best;
+  return best;
+}
+
+bool takesKeys(Menu& menu) {
+  return menu.isEnabled() && menu.isKeyFocusable() &&
+         (!menu.focusableItems().empty() || (menu.focusSpots() && !menu.focusSpots()->focusSpots().empty()));
+}
+
+// The menus the keys reach together: those of one screen or dialog, which is every
+// menu a touch could reach from the first that takes keys on down to a swallowing
+// listener of another node (a dialog's veil, a dragged map).
+std::vector<Menu*> keyMenus() {
+  std::vector<Menu*> menus;
+  for (TouchListener* l : InputDispatcher::instance().touchOrder()) {
+    if (!l->isEnabled() || !l->node() || !l->node()->isShown()) continue;
+    auto* menu = dynamic_cast<Menu*>(l->node());
+    if (!menu) {
+      if (l->swallows()) break;
+      continue;
+    }
+    if (takesKeys(*menu)) menus.push_back(menu);
+  }
+  return menus;
+}
+}  // namespace
+
+// What the keys can reach now: the items of the menus taking keys, and the spots one
+// of them joins, with where the focus is among them.
+struct MenuFocus::Reach {
+  struct Item {
+    Menu* menu;
+    MenuItem* item;
+  };
+  std::vector<Menu*> menus = keyMenus();
+  std::vector<Item> items;
+  Menu* spotMenu = nullptr;
+  FocusSpots* spots = nullptr;
+  std::vector<FocusSpots::Spot> spotList;
+
+  Reach() {
+    for (Menu* m : menus) {
+      for (MenuItem* item : m->focusableItems()) items.push_back({m, item});
+      if (!spots && (spots = m->focusSpots())) {
+        spotMenu = m;
+        spotList = spots->focusSpots();
+      }
+    }
+  }
+  const FocusSpots::Spot* spot(std::optional<int> id) const {
+    if (!id) return nullptr;
+    for (const FocusSpots::Spot& s : spotList)
+      if (s.id == *id) return &s;
+    return nullptr;
+  }
+  const FocusSpots::Spot* focusedSpot() const { return spotMenu ? spot(spotMenu->focusedSpot_) : nullptr; }
+  const Item* focusedItem() const {
+    for (const Item& i : items)
+      if (i.menu->focused_ == i.item) return &i;
+    return nullptr;
+  }
+  // One ring among all the menus.
+  void focus(const Item& i) const {
+    for (Menu* m : menus) m->clearFocus();
+    i.menu->focusItem(i.item);
+  }
+  void focus(int spotId) const {
+    for (Menu* m : menus) m->clearFocus();
+    spotMenu->focusSpot(*spots, spotId);
+  }
+};
+
+Menu* MenuFocus::target() {
+  std::vector<Menu*> menus = keyMenus();
+  return menus.empty() ? nullptr : menus.front();
+}
+
+bool MenuFocus::move(FocusMove m) {
+  const Reach reach;
+  if (reach.menus.empty()) return false;
+  if (const FocusSpots::Spot* from = reach.focusedSpot()) {
+    // Along the screen's own order, or off the spots to the nearest item that way.
+    if (const FocusSpots::Spot* to = reach.spot(reach.spots->spotAfter(from->id, m))) {
+      reach.focus(to->id);
+      return true;
+    }
+    std::vector<Vec2> at;
+    for (const Reach::Item& i : reach.items) at.push_back(centreOf(i.item));
+    if (std::optional<size_t> i = nearestThatWay(centreOf(from->box), m, at)) reach.focus(reach.items[*i]);
+    return true;
+  }
+  if (const Reach::Item* from = reach.focusedItem()) {
+    // Items first, then the spots in view, in one list of candidates.
+    std::vector<Vec2> at;
+    for (const Reach::Item& i : reach.items) at.push_back(centreOf(i.item));  // `from` itself lies no way
+    std::vector<int> spotIds;
+    // A spot scrolled out of view is reached along the provider's order, not from here.
+    for (const FocusSpots::Spot& s : reach.spotList)
+      if (inView(s.box)) {
+        at.push_back(centreOf(s.box));
+        spotIds.push_back(s.id);
+      }
+    std::optional<size_t> best = nearestThatWay(centreOf(from->item), m, at);
+    if (!best) return true;
+    if (*best < reach.items.size()) reach.focus(reach.items[*best]);
+    else reach.focus(spotIds[*best - reach.items.size()]);
+    return true;
+  }
+  // Nothing focused yet (or what was is gone): the first key shows the ring where the
+  // screen says, else on the first item that asks for it, else the first item.
+  if (const FocusSpots::Spot* first = reach.spots ? reach.spot(reach.spots->firstSpot()) : nullptr) {
+    reach.focus(first->id);
+    return true;
+  }
+  for (const Reach::Item& i : reach.items)
+    if (i.menu->firstFocus_ == i.item) {
+      reach.focus(i);
+      return true;
+    }
+  if (!reach.items.empty()) reach.focus(reach.items.front());
+  else if (!reach.spotList.empty()) reach.focus(reach.spotList.front().id);
   return true;
 }
 
 bool MenuFocus::activate() {
-  Menu* menu = target();
-  if (!menu || !menu->focused_) return false;
-  MenuItem* item = menu->focused_;
-  std::vector<MenuItem*> items = menu->focusableItems();
-  if (std::find(items.begin(), items.end(), item) == items.end()) return false;
-  // Last thing done: the callback may take the menu, or the scene, away.
-  item->activate();
+  const Reach reach;
+  // Last thing done in either case: the action may take the menu, or the scene, away.
+  if (const FocusSpots::Spot* spot = reach.focusedSpot()) {
+    reach.spots->activateSpot(spot->id);
+    return true;
+  }
+  const Reach::Item* item = reach.focusedItem();
+  if (!item) return false;
+  item->item->activate();
   return true;
 }
 

@@ -16,8 +16,11 @@
 // Keys and game controllers reach menus through MenuFocus: the focused item of the
 // menu on top wears a ring, the focus moves to the nearest item in a direction, and
 // activating it does what a tap on it does. A touch on the menu hides the ring.
+// A screen that hit-tests buttons of its own (a dragged map's levels) offers them to
+// the keys as FocusSpots, joined to one of its menus.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,32 @@ namespace eng {
 class Sprite;
 class Menu;
 class DrawNode;
+
+enum class FocusMove { Left, Right, Up, Down };
+
+// Places the keys can reach that are no menu's items: buttons a screen hit-tests
+// itself, under a listener of its own. A node offers them by deriving from this; a
+// menu below it that calls joinFocusSpots() takes them in with its own items, and
+// wears the ring around a focused spot as around a focused item.
+class FocusSpots {
+ public:
+  struct Spot {
+    int id;
+    Rect box;  // world (design) space
+  };
+  virtual ~FocusSpots() = default;
+  // The spots the keys can reach now; their ids are the provider's own.
+  virtual std::vector<Spot> focusSpots() const = 0;
+  // Where the first key puts the focus: nullopt for the menu's first item.
+  virtual std::optional<int> firstSpot() const { return std::nullopt; }
+  // The spot a move from spot `from` goes to in the screen's own order (along a
+  // path, say); nullopt leaves the spots for the nearest of the menu's items that way.
+  virtual std::optional<int> spotAfter(int from, FocusMove m) const = 0;
+  // The focus has come to a spot: the screen keeps it in view.
+  virtual void spotFocused(int id) = 0;
+  // What a tap on the spot does.
+  virtual void activateSpot(int id) = 0;
+};
 
 class MenuItem : public Node {
  public:
@@ -137,8 +166,19 @@ class Menu : public Node {
   // keys drive the launcher instead).
   void setKeyFocusable(bool focusable) { keyFocusable_ = focusable; }
   bool isKeyFocusable() const { return keyFocusable_; }
+  // The enabled, visible items, in drawing order: those the keys can reach.
+  std::vector<MenuItem*> focusableItems();
   // The item wearing the focus ring, if any.
   MenuItem* focusedItem() const { return focused_; }
+  // The item the first key goes to (a dialog's main button) rather than the first one.
+  void setFirstFocus(MenuItem* item) { firstFocus_ = item; }
+  // The keys also reach the spots of the nearest node above this menu that offers
+  // them (FocusSpots). Found through the tree, so they never outlive their screen.
+  void joinFocusSpots() { joinsSpots_ = true; }
+  // The joined spots' provider, if any.
+  FocusSpots* focusSpots() const;
+  // The spot wearing the focus ring, if any.
+  std::optional<int> focusedSpot() const { return focusedSpot_; }
 
   void onExit() override;
   void visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOpacity) override;
@@ -147,10 +187,11 @@ class Menu : public Node {
  private:
   friend class MenuItem;
   friend class MenuFocus;
-  // The enabled, visible items, in drawing order.
-  std::vector<MenuItem*> focusableItems();
   bool hits(const MenuItem* item, Vec2 world) const;
   void release();
+  void clearFocus();
+  void focusItem(MenuItem* item);
+  void focusSpot(FocusSpots& spots, int id);
   bool began(Vec2 location);
   void moved(Vec2 location);
   void ended(Vec2 location);
@@ -158,25 +199,32 @@ class Menu : public Node {
   TouchListener* listener_ = nullptr;
   MenuItem* pressed_ = nullptr;
   MenuItem* focused_ = nullptr;
+  MenuItem* firstFocus_ = nullptr;
+  std::optional<int> focusedSpot_;  // never together with focused_
   std::unique_ptr<DrawNode> ring_;
   bool enabled_ = true;
   bool keyFocusable_ = true;
+  bool joinsSpots_ = false;
 };
 
-enum class FocusMove { Left, Right, Up, Down };
-
-// Keys and controllers in menus and dialogs. They go to the menu a touch anywhere
-// would reach first: walking the touch order, the first focusable, enabled menu on
-// screen with an item to focus, unless a swallowing listener of another node comes
-// before it (a dialog's veil hides what lies beneath).
+// Keys and controllers in menus and dialogs. They go to the menus a touch anywhere
+// would reach: walking the touch order, every focusable, enabled menu on screen with
+// an item or a joined spot to focus, up to a swallowing listener of another node (a
+// dialog's veil hides what lies beneath). One ring goes among all their items. From
+// an item the focus goes to the nearest item or on-screen spot that way; from a
+// spot, where its provider says.
 class MenuFocus {
  public:
+  // The first of those menus, or nullptr when none takes keys.
   static Menu* target();
-  // The first move shows the ring on the menu's first item; later ones go to the
-  // nearest item that way. False when no menu takes keys.
+  // The first move shows the ring on the provider's first spot, else the menu's
+  // first item; later ones move it. False when no menu takes keys.
   static bool move(FocusMove m);
   // A tap on the focused item. False when no menu takes keys or none is focused.
   static bool activate();
+
+ private:
+  struct Reach;
 };
 
 }  // namespace eng

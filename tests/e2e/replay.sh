@@ -71,6 +71,55 @@ check "the recording has the focus and the tap" bash -c "grep -qx 'focus down' '
 "$bin" --headless --script "$work/menu-rec.txt" >"$work/menu-replay.json" 2>/dev/null
 check "and replays to the same dumps" cmp -s "$work/menu.json" <(head -n 2 "$work/menu-replay.json")
 
+# Keys only, from the title to a shot in level 1: the map's ring starts on the
+# current level, Enter opens its pre-level dialog with the ring on play, the level-1
+# veil's start button, a fired shot, the pause (back) and resume; the recording of
+# it replays to the same dumps.
+cat >"$work/keys.txt" <<'S'
+wait 2.5
+focus down
+select
+wait 3
+focus up
+dump
+select
+wait 1.5
+focus down
+dump
+select
+wait 4
+focus down
+select
+wait 3
+dump
+fire
+wait 3
+dump
+back
+wait 1
+focus up
+dump
+select
+wait 1.5
+dump
+S
+"$bin" --headless --seed 3 --data-dir "$work/d6" --script "$work/keys.txt" --record "$work/keys-rec.txt" \
+  >"$work/keys.json" 2>/dev/null
+check "keys alone choose level 1 on the map, play it and pause and resume it" python3 - "$work/keys.json" <<'PY'
+import json, sys
+m, info, board, shot, pause, resumed = [json.loads(l) for l in open(sys.argv[1])]
+ok = (m['scene'] == 'LevelSelect' and m['map']['focus'] == {'spot': 1} and m['dialogs'] == []
+      and info['dialogs'][0]['name'] == 'LevelInfo' and info['dialogs'][0]['shows']['level'] == 1
+      and info['dialogs'][0]['focus'] == [-1, 240, 388.5]
+      and board['scene'] == 'GameMain' and not board['tutorial']['veil'] and board['grid'] != []
+      and shot['bubblesInPlay'] == board['bubblesInPlay'] + 1
+      and pause['dialogs'][0]['name'] == 'Pause' and pause['dialogs'][0]['focus'][0] == 4 and pause['bIsPause']
+      and resumed['dialogs'] == [] and not resumed['bIsPause'])
+sys.exit(0 if ok else 1)
+PY
+"$bin" --headless --script "$work/keys-rec.txt" >"$work/keys-replay.json" 2>/dev/null
+check "and the recording of it replays to the same dumps" cmp -s "$work/keys.json" <(head -n 6 "$work/keys-replay.json")
+
 # Damaged recordings are refused with their line.
 printf 'wait 1\nseed 3\n' >"$work/late.txt"
 check "set-up after a timed command exits 2" status_is 2 "$bin" --headless --script "$work/late.txt"

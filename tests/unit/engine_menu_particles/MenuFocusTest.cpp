@@ -2,6 +2,9 @@
 // that activating it is a tap.
 #include "engine/nodes/Menu.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/nodes/Sprite.h"
 #include "unit/engine_menu_particles/Support.h"
 
@@ -110,6 +113,37 @@ TEST_F(MenuFocusTest, KeysGoToTheMenuOnTopAndNotBeneathAVeil) {
   EXPECT_EQ(MenuFocus::target(), below);
 }
 
+TEST_F(MenuFocusTest, TheMenusOfOneDialogShareOneRingAndTheFirstKeyGoesWhereAsked) {
+  Menu* beneath = menu({{200, 200}}, 0);
+  auto* dialog = Layer::create();
+  scene_->addChild(dialog);
+  auto veil = std::make_unique<TouchListener>(-100, true);
+  veil->onBegan = [](const Touch&) { return true; };
+  dialog->addTouchListener(std::move(veil));
+  // A dialog with a button in a menu of its own beside a menu of three (pictures of
+  // pets, say), the main button asking for the first key.
+  Menu* main = menu({{300, 400}}, -101);
+  Menu* row = menu({{100, 200}, {200, 200}, {300, 200}}, -101);
+  main->setFirstFocus(static_cast<MenuItem*>(main->getChildByTag(0)));
+  ASSERT_EQ(MenuFocus::target(), row);  // the one a touch reaches first
+  MenuFocus::move(FocusMove::Left);
+  EXPECT_EQ(focused(main), 0);
+  EXPECT_EQ(focused(row), -1);
+  MenuFocus::move(FocusMove::Down);  // into the other menu; the ring leaves the first
+  EXPECT_EQ(focused(row), 2);
+  EXPECT_EQ(focused(main), -1);
+  MenuFocus::move(FocusMove::Left);
+  EXPECT_TRUE(MenuFocus::activate());
+  EXPECT_EQ(fired_, std::vector<int>{1});
+  MenuFocus::move(FocusMove::Up);
+  EXPECT_EQ(focused(main), 0);
+  EXPECT_EQ(focused(beneath), -1);  // never below the veil
+  // The first-focus button taken away: the first key goes to the first button again.
+  main->removeChildByTag(0);
+  MenuFocus::move(FocusMove::Up);
+  EXPECT_EQ(focused(row), 0);
+}
+
 TEST_F(MenuFocusTest, TheFocusedButtonWearsARing) {
   Menu* m = menu({{100, 100}});
   TriangleCounter r;
@@ -122,6 +156,136 @@ TEST_F(MenuFocusTest, TheFocusedButtonWearsARing) {
   r.vertices = 0;
   r.drawTree(scene_);
   EXPECT_EQ(r.vertices, 0u);
+}
+
+// A screen that hit-tests buttons of its own and offers them to the keys: spots 20
+// units square at given centres, walked Up and Down in the order given.
+class SpotScreen : public Layer, public FocusSpots {
+ public:
+  struct Place {
+    int id;
+    Vec2 at;
+  };
+  std::vector<Place> places;
+  std::optional<int> first;
+  std::vector<int> focusedLog, activated;
+
+  std::vector<Spot> focusSpots() const override {
+    std::vector<Spot> out;
+    for (const Place& p : places) out.push_back({p.id, {p.at.x - 10, p.at.y - 10, 20, 20}});
+    return out;
+  }
+  std::optional<int> firstSpot() const override { return first; }
+  std::optional<int> spotAfter(int from, FocusMove m) const override {
+    if (m != FocusMove::Up && m != FocusMove::Down) return std::nullopt;
+    for (size_t i = 0; i < places.size(); ++i) {
+      if (places[i].id != from) continue;
+      const size_t j = m == FocusMove::Up ? i + 1 : i - 1;  // wraps past 0 to out of range
+      if (j < places.size()) return places[j].id;
+    }
+    return std::nullopt;
+  }
+  void spotFocused(int id) override { focusedLog.push_back(id); }
+  void activateSpot(int id) override { activated.push_back(id); }
+};
+
+class MenuSpotsTest : public MenuFocusTest {
+ protected:
+  // Spots up the left side (13 below the screen, first in the order), buttons 0 and 1
+  // on the right, joined in one menu.
+  void SetUp() override {
+    MenuFocusTest::SetUp();
+    screen_ = Node::make<SpotScreen>();
+    screen_->places = {{13, {300, -100}}, {10, {100, 100}}, {11, {100, 200}}, {12, {100, 300}}};
+    screen_->first = 11;
+    scene_->addChild(screen_);
+    menu_ = Menu::create();
+    menu_->joinFocusSpots();
+    screen_->addChild(menu_);
+    for (int i = 0; i < 2; ++i) {
+      auto* item = MenuItemImage::create("btn.png", "", [this, i](MenuItem*) { fired_.push_back(i); });
+      item->setPosition(i == 0 ? Vec2{300, 100} : Vec2{300, 500});
+      item->setTag(i);
+      menu_->addChild(item);
+    }
+  }
+  // "spot N", "item N" or "none".
+  std::string focus() const {
+    if (menu_->focusedSpot()) return "spot " + std::to_string(*menu_->focusedSpot());
+    if (menu_->focusedItem()) return "item " + std::to_string(menu_->focusedItem()->getTag());
+    return "none";
+  }
+  SpotScreen* screen_ = nullptr;
+  Menu* menu_ = nullptr;
+};
+
+TEST_F(MenuSpotsTest, SpotsFollowTheirOwnOrderAndLeadOffItToTheNearestButton) {
+  EXPECT_EQ(menu_->focusSpots(), screen_);
+  ASSERT_EQ(MenuFocus::target(), menu_);
+  MenuFocus::move(FocusMove::Left);  // the first key shows the ring where the screen says
+  EXPECT_EQ(focus(), "spot 11");
+  struct Step {
+    FocusMove move;
+    const char* to;
+  };
+  const Step steps[] = {
+      {FocusMove::Up, "spot 12"},
+      {FocusMove::Up, "item 1"},     // past the order's end: the nearest button up
+      {FocusMove::Down, "item 0"},   // from a button: items and spots alike, nearest first
+      {FocusMove::Down, "item 0"},   // spot 13 lies below, but off the screen
+      {FocusMove::Left, "spot 10"},  // a spot in view is reached from a button
+      {FocusMove::Left, "spot 10"},  // nothing that way: it stays
+      {FocusMove::Down, "spot 13"},  // the order reaches it, off the screen or not
+      {FocusMove::Down, "spot 13"},  // past the start, no button lies below: it stays
+      {FocusMove::Up, "spot 10"},
+      {FocusMove::Right, "item 0"},  // off the order sideways
+  };
+  for (const Step& s : steps) {
+    MenuFocus::move(s.move);
+    EXPECT_EQ(focus(), s.to) << static_cast<int>(s.move);
+  }
+  // Every spot the focus came to was reported, so the screen could bring it into view.
+  EXPECT_EQ(screen_->focusedLog, (std::vector<int>{11, 12, 10, 13, 10}));
+}
+
+TEST_F(MenuSpotsTest, ActivatingAFocusedSpotIsItsTapAndAGoneSpotIsForgotten) {
+  MenuFocus::move(FocusMove::Up);
+  EXPECT_TRUE(MenuFocus::activate());
+  EXPECT_EQ(screen_->activated, std::vector<int>{11});
+  EXPECT_TRUE(fired_.empty());
+  // The ring is drawn around the spot.
+  TriangleCounter r;
+  r.drawTree(scene_);
+  EXPECT_GT(r.vertices, 0u);
+  // The spot goes (a level locked again, say): nothing to activate, no ring, and the
+  // next key starts again at the first spot or, with none, the first button.
+  screen_->places.erase(screen_->places.begin() + 2);
+  EXPECT_FALSE(MenuFocus::activate());
+  r.vertices = 0;
+  r.drawTree(scene_);
+  EXPECT_EQ(r.vertices, 0u);
+  screen_->first.reset();
+  MenuFocus::move(FocusMove::Up);
+  EXPECT_EQ(focus(), "item 0");
+  // A finger anywhere on the menu hides the ring of a spot too.
+  MenuFocus::move(FocusMove::Left);
+  ASSERT_EQ(focus(), "spot 10");
+  InputDispatcher::instance().touchBegan({5, 5});
+  InputDispatcher::instance().touchEnded({5, 5});
+  EXPECT_EQ(focus(), "none");
+}
+
+TEST_F(MenuSpotsTest, OnlyAMenuThatJoinsThemReachesTheSpots) {
+  // A dialog's menu opened over the screen, as a child of it, does not take its spots.
+  auto* dialogMenu = Menu::create(-10);
+  screen_->addChild(dialogMenu);
+  EXPECT_EQ(dialogMenu->focusSpots(), nullptr);
+  EXPECT_EQ(MenuFocus::target(), menu_);  // it has nothing of its own to focus
+  // With its buttons gone, spots alone keep the joined menu taking keys.
+  menu_->removeAllChildren();
+  EXPECT_EQ(MenuFocus::target(), menu_);
+  screen_->places.clear();
+  EXPECT_EQ(MenuFocus::target(), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "unit/engine_services/TempDir.h"
 
 #include "engine/nodes/CharMapLabel.h"
+#include "engine/nodes/Menu.h"
 #include "screens/LevelMapRules.h"
 #include "screens/LevelSelect.h"
 #include "screens/Pets.h"
@@ -321,6 +322,104 @@ TEST_F(LevelMapScene, PlayOnALevelWithNoBubbleCostsNoLifeAndStaysOnTheMap) {
   EXPECT_EQ(currLife, 5);
   EXPECT_EQ(LevelSelect::sharedLevelSelect(), map);
   EXPECT_NE(dump(map).find("\"dialogs\":[]"), std::string::npos) << dump(map);
+}
+
+// Keys on the map: the corner buttons' menu takes the unlocked levels and the next
+// area's mark as spots, so a level is chosen and opened with no pointer at all.
+TEST_F(LevelMapScene, KeysWalkTheUnlockedPathScrollingWithItAndOpenALevel) {
+  won(5, 3);  // level 6 unlocked, the avatar on 5
+  LevelSelect* map = open();
+  eng::Menu* menu = map->getMenu();
+  ASSERT_EQ(eng::MenuFocus::target(), menu);
+  auto focus = [menu] {
+    if (menu->focusedSpot()) return "spot " + std::to_string(*menu->focusedSpot());
+    if (menu->focusedItem()) return "button " + std::to_string(menu->focusedItem()->getTag());
+    return std::string("none");
+  };
+  const int mark = 2 + LevelSelect::kTagAreaMark;
+  const float rest = map->getMapLayer()->getPositionY();
+  const float atMark = LevelMap::centreY(2000, map->getMapTop(), 0.75f, 66);
+  struct Step {
+    eng::FocusMove move;
+    std::string to;
+    float scroll;  // the map's y once it has come to rest
+  };
+  using M = eng::FocusMove;
+  const Step walk[] = {
+      {M::Up, "spot 5", rest},  // the first key: the current level, already in view
+      {M::Up, "spot 6", rest},
+      {M::Up, "spot " + std::to_string(mark), atMark},  // locked 7 to 10 are passed over
+      {M::Up, "button " + std::to_string(LevelSelect::kTagPets), atMark},  // past the path's end
+      {M::Down, "spot " + std::to_string(mark), atMark},  // back onto the map, the one in view
+      {M::Down, "spot 6", LevelMap::centreY(920, map->getMapTop(), 0.75f, 66)},
+      {M::Down, "spot 5", LevelMap::centreY(920, map->getMapTop(), 0.75f, 66)},
+      {M::Down, "spot 4", 0},
+      {M::Down, "spot 3", 0},
+      {M::Down, "spot 2", 0},
+      {M::Down, "spot 1", 0},
+      {M::Down, "button " + std::to_string(LevelSelect::kTagBack), 0},  // past the start
+      {M::Up, "spot 2", 0},  // the nearest level above the back button
+      {M::Up, "spot 3", 0},
+      {M::Up, "spot 4", 0},
+  };
+  for (const Step& s : walk) {
+    eng::MenuFocus::move(s.move);
+    steps(20);
+    EXPECT_EQ(focus(), s.to);
+    EXPECT_FLOAT_EQ(map->getMapLayer()->getPositionY(), s.scroll) << s.to;
+    // Whatever the scroll, the focused spot sits in the screen's middle band.
+    if (menu->focusedSpot()) {
+      const float y = map->getMapLayer()->convertToWorldSpace(
+          map->getMapLayer()->getChildByTag(*menu->focusedSpot())->getPosition()).y;
+      EXPECT_GE(y, Helper::getPosByScale(0, 200).y) << s.to;
+      EXPECT_LE(y, Helper::getPosByScale(0, 700).y) << s.to;
+    }
+  }
+  EXPECT_NE(dump(map).find("\"focus\":{\"spot\":4}"), std::string::npos) << dump(map);
+
+  // Enter does what a tap on level 4 does: the avatar moves there and its dialog opens.
+  EXPECT_TRUE(eng::MenuFocus::activate());
+  steps(30);
+  EXPECT_EQ(getDataManager()->getLevel(), 4);
+  EXPECT_EQ(map->getAvatarLevel(), 4);
+  EXPECT_NE(dump(map).find("\"dialogs\":[{\"name\":\"LevelInfo\""), std::string::npos) << dump(map);
+  EXPECT_NE(dump(map).find("\"level\":4,"), std::string::npos) << dump(map);
+  EXPECT_NE(eng::MenuFocus::target(), menu);  // the dialog's own buttons take the keys
+  // Back closes the dialog; the ring is still on level 4; back again leaves for the title.
+  eng::InputDispatcher::instance().backKey();
+  steps(60);
+  EXPECT_NE(dump(map).find("\"dialogs\":[]"), std::string::npos) << dump(map);
+  EXPECT_EQ(eng::MenuFocus::target(), menu);
+  EXPECT_EQ(focus(), "spot 4");
+  eng::InputDispatcher::instance().backKey();
+  steps(60);
+  EXPECT_STRNE(director().runningScene()->className(), "LevelSelect");
+}
+
+TEST_F(LevelMapScene, KeysNeverReachALockedLevelAndTheMarkOpensAnAreaAsATapDoes) {
+  won(9, 3);  // 27 stars: area 2 may open, level 10 still to play
+  LevelSelect* map = open();
+  eng::Menu* menu = map->getMenu();
+  std::vector<int> reached;
+  for (const eng::FocusSpots::Spot& s : map->focusSpots()) reached.push_back(s.id);
+  std::vector<int> path{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 2 + LevelSelect::kTagAreaMark};
+  EXPECT_EQ(reached, path);
+  // From every level the walk up goes on along the path; nothing lands on a locked button.
+  eng::MenuFocus::move(eng::FocusMove::Up);
+  EXPECT_EQ(menu->focusedSpot(), 9);
+  eng::MenuFocus::move(eng::FocusMove::Up);
+  eng::MenuFocus::move(eng::FocusMove::Up);
+  ASSERT_EQ(menu->focusedSpot(), 2 + LevelSelect::kTagAreaMark);
+  steps(20);
+  EXPECT_TRUE(eng::MenuFocus::activate());
+  steps(60 * 4);
+  EXPECT_EQ(getDataManager()->getArea(), 2);
+  EXPECT_EQ(map->getShownLevels(), 30);
+  // Area 2's levels show, locked: still only the unlocked ones and the new next mark.
+  reached.clear();
+  for (const eng::FocusSpots::Spot& s : map->focusSpots()) reached.push_back(s.id);
+  path.back() = 3 + LevelSelect::kTagAreaMark;
+  EXPECT_EQ(reached, path);
 }
 
 }  // namespace
