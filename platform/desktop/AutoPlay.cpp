@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "data/csvManager.h"
 #include "engine/assets/FileUtils.h"
@@ -37,12 +38,23 @@ namespace {
 
 using AutoPlayer::Loss;
 
+// Every picture under the asset folder, cached under the name the game asks for:
+// a picture in a search-path folder (the language's pictures with words) is
+// asked for by its name inside that folder, so that is its key.
 void loadEveryImage(const std::string& assets) {
+  const std::vector<std::string>& folders = eng::FileUtils::instance().searchPaths();
   std::error_code ec;
   for (const auto& e : std::filesystem::recursive_directory_iterator(assets, ec)) {
     const std::string ext = e.path().extension().string();
     if (!e.is_regular_file() || (ext != ".png" && ext != ".jpg")) continue;
-    eng::TextureCache::instance().get(std::filesystem::relative(e.path(), assets).generic_string());
+    std::string name = std::filesystem::relative(e.path(), assets).generic_string();
+    for (const std::string& folder : folders) {
+      if (!folder.empty() && name.starts_with(folder + "/")) {
+        name.erase(0, folder.size() + 1);
+        break;
+      }
+    }
+    eng::TextureCache::instance().get(name);
   }
 }
 
