@@ -126,8 +126,12 @@ void GameMain::checkRowsInView() {
 }
 
 bool GameMain::isReachDeadLine() {
-  const ScrollRules::DeadLineCheck d = ScrollRules::isReachDeadLine(
-      sceneGeometry(), board, deadLineWarning, [this](RowCol rc) { return positionOfCell(rc); });
+  const BoardGeometry g = sceneGeometry();
+  const ScrollRules::DeadLineCheck d =
+      ScrollRules::isReachDeadLineBy(g, board, deadLineWarning, [this, &g](RowCol rc) {
+        const Bubble* b = bubbleAt(rc);
+        return b ? b->getPositionY() : GetPosByRowAndCol(g, rc.row, rc.col).y;
+      });
   for (RowCol rc : d.activated) {
     if (Bubble* b = bubbleAt(rc)) b->startAnim();
   }

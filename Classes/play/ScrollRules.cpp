@@ -159,30 +159,23 @@ float deadLineY(const BoardGeometry& g) { return g.designPoint(0, 160).y; }
 
 DeadLineCheck isReachDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn,
                               const PositionFn& positionOf) {
-  DeadLineCheck out;
-  const float line = deadLineY(g);
-  const float field = g.fieldTop();
-  float lowest = 800.0f * g.scale;
-  for (size_t i = board.bubbles.size(); i-- > 0;) {
-    const RowCol rc = board.bubbles[i];
-    BoardCell* b = board.at(rc);
-    const float y = positionY(g, positionOf, rc);
-    lowest = std::min(lowest, y);
-    if (y < line + g.radius) {
-      out.reached = true;
-      return out;
-    }
-    if (y > field) continue;
-    if (b->change && ReactiveRules::startsInactive(b->kind, b->color)) {
-      b->change = false;
-      out.activated.push_back(rc);
-    }
-    if (hasFirstShowHint(*b)) out.hints.push_back(rc);
+  return isReachDeadLineBy(g, board, warningOn, [&](RowCol rc) { return positionY(g, positionOf, rc); });
+}
+
+void noteInField(BoardModel& board, RowCol rc, DeadLineCheck& out) {
+  BoardCell* b = board.at(rc);
+  if (b->change && ReactiveRules::startsInactive(b->kind, b->color)) {
+    b->change = false;
+    out.activated.push_back(rc);
   }
-  const bool near = lowest < line + 4.0f * g.radius;
-  if (near && !warningOn) out.warning = Warning::Start;
-  if (!near && warningOn) out.warning = Warning::Stop;
-  return out;
+  if (hasFirstShowHint(*b)) out.hints.push_back(rc);
+}
+
+Warning warningFor(const BoardGeometry& g, float lowest, bool warningOn) {
+  const bool near = lowest < deadLineY(g) + 4.0f * g.radius;
+  if (near && !warningOn) return Warning::Start;
+  if (!near && warningOn) return Warning::Stop;
+  return Warning::Keep;
 }
 
 DeadLineCheck checkDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn, int touchedSign,

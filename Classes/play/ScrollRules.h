@@ -26,6 +26,7 @@
 // Who starts what: startGame riseUpForType (0); a match of three or more while
 // scroll.dropMode is DropMode::Creep riseUpForType (2); the rise sign (3) and the
 // wave or a pet (1); the fall sign dropForType (1); a fireball's explosion dropForType (0).
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -127,8 +128,36 @@ struct DeadLineCheck {
 // that reached the line (the warning then stays as it is).
 DeadLineCheck isReachDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn,
                               const PositionFn& positionOf = {});
+// The same walk with the bubbles' heights from yOf(RowCol), a callable the
+// compiler can inline: the scene runs it every frame over every bubble.
+template <class YOf>
+DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool warningOn, YOf&& yOf);
+// Parts of that walk: a bubble at or below the field's top (activation, hints),
+// and the warning from the lowest height seen.
+void noteInField(BoardModel& board, RowCol rc, DeadLineCheck& out);
+Warning warningFor(const BoardGeometry& g, float lowest, bool warningOn);
 // checkDeadLine, every 1/60 s once the opening rise is over.
 DeadLineCheck checkDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn, int touchedSign,
                             const PositionFn& positionOf = {});
+
+template <class YOf>
+DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool warningOn, YOf&& yOf) {
+  DeadLineCheck out;
+  const float line = deadLineY(g);
+  const float field = g.fieldTop();
+  float lowest = 800.0f * g.scale;
+  for (size_t i = board.bubbles.size(); i-- > 0;) {
+    const RowCol rc = board.bubbles[i];
+    const float y = yOf(rc);
+    lowest = std::min(lowest, y);
+    if (y < line + g.radius) {
+      out.reached = true;
+      return out;
+    }
+    if (!(y > field)) noteInField(board, rc, out);
+  }
+  out.warning = warningFor(g, lowest, warningOn);
+  return out;
+}
 
 }  // namespace ScrollRules
