@@ -152,11 +152,53 @@ Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 
   return f;
 }
 
-// What the flight leads to, on a copy of the board.
-Outcome land(const PlayView& v, const BoardCell& bubble, const Flight& f) {
+// A copy of the board for tried shots to land on, put back as it was after
+// each: only the rows a shot can have changed are copied back, not the whole
+// grid (tall levels hold most of their rows empty).
+class Scratch {
+ public:
+  explicit Scratch(const BoardModel& from) : from_(from), board_(from), rows_(rowSpan(from.bubbles)) {}
+  BoardModel& board() { return board_; }
+  // Back to the board it copies, after a landing at `placed`.
+  void restore(RowCol placed) {
+    RowSpan span = rows_;
+    span.take(rowSpan(board_.bubbles));
+    if (placed != NO_CELL) span.take({placed.row, placed.row});
+    if (span.empty()) return;
+    // A rule touches a bubble's neighbours at most; two rows more is room to spare.
+    const int lo = std::max(span.lo - 2, 0);
+    const int hi = std::min(span.hi + 2, BOARD_ROWS - 1);
+    const auto first = static_cast<std::ptrdiff_t>(lo) * BOARD_COLS;
+    const auto last = static_cast<std::ptrdiff_t>(hi + 1) * BOARD_COLS;
+    std::copy(from_.cells.begin() + first, from_.cells.begin() + last, board_.cells.begin() + first);
+    board_.bubbles = from_.bubbles;
+    board_.topRow = from_.topRow;
+    board_.rowMax = from_.rowMax;
+  }
+
+ private:
+  struct RowSpan {
+    int lo = BOARD_ROWS, hi = -1;
+    bool empty() const { return hi < lo; }
+    void take(RowSpan o) {
+      lo = std::min(lo, o.lo);
+      hi = std::max(hi, o.hi);
+    }
+  };
+  static RowSpan rowSpan(const std::vector<RowCol>& cells) {
+    RowSpan s;
+    for (RowCol rc : cells) s.take({rc.row, rc.row});
+    return s;
+  }
+  const BoardModel& from_;
+  BoardModel board_;
+  RowSpan rows_;
+};
+
+// What the flight leads to, on b: a copy of the view's board, which it changes.
+Outcome land(const PlayView& v, BoardModel& b, const BoardCell& bubble, const Flight& f) {
   Outcome o;
   const BoardGeometry& g = v.geometry;
-  BoardModel b = *v.board;
   for (const BoardRules::PoppedOnWay& p : f.popped) {
     b.remove(p.cell);
     if (isFragile(p.bubble.kind)) continue;
@@ -219,8 +261,10 @@ Outcome land(const PlayView& v, const BoardCell& bubble, const Flight& f) {
 }  // namespace
 
 Outcome tryShot(const PlayView& v, const BoardCell& bubble, eng::Vec2 touch) {
-  BoardModel b = *v.board;
-  return land(v, bubble, fly(v, b, bubble, touch, lowestCentre(v)));
+  BoardModel flown = *v.board;
+  const Flight f = fly(v, flown, bubble, touch, lowestCentre(v));
+  BoardModel landed = *v.board;
+  return land(v, landed, bubble, f);
 }
 
 double valueOf(const PlayView& v, const Outcome& o) {
@@ -275,6 +319,7 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
     }
     return list;
   };
+  Scratch landing(*v.board);
   // Shots that end in the same cell without touching anything on the way do the same.
   std::map<std::pair<int, int>, double> seen;
   auto tryAll = [&](const BoardCell& bubble, bool swap) {
@@ -286,7 +331,8 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
       const bool plainContact = f.end == BoardRules::FlightEnd::Contact && f.popped.empty();
       const RowCol cell = GetRowColByPos(v.geometry, f.pos);
       if (plainContact && seen.count({cell.row, cell.col})) continue;
-      const Outcome o = land(v, bubble, f);
+      const Outcome o = land(v, landing.board(), bubble, f);
+      landing.restore(o.cell);
       const double value = valueOf(v, o);
       if (plainContact) seen[{cell.row, cell.col}] = value;
       // A swap costs a tap: keep the launcher bubble on a tie.
