@@ -73,11 +73,11 @@ eng::BitmapLabel* veilLabel(eng::Node* on, const char* id, eng::Vec2 at, float s
 
 }  // namespace
 
-bool Tutorial::isFirstShow(int kind) {
+bool Tutorial::isFirstShow(int kind) { return isFirstShowIn(getDataManager()->getFirstShow(), kind); }
+
+bool Tutorial::isFirstShowIn(const std::vector<bool>& flags, int kind) {
   const std::optional<Course::Hint> hint = Course::hintOf(kind);
-  if (!hint) return false;
-  const std::vector<bool> flags = getDataManager()->getFirstShow();
-  return static_cast<size_t>(hint->flag) < flags.size() && flags[static_cast<size_t>(hint->flag)];
+  return hint && static_cast<size_t>(hint->flag) < flags.size() && flags[static_cast<size_t>(hint->flag)];
 }
 
 // ---- the level-1 veil ------------------------------------------------------------------
@@ -185,13 +185,15 @@ void Tutorial::removeVeil() {
 
 void Tutorial::hintsInView(const std::vector<RowCol>& cells) {
   if (host_.runModel().gameState <= GameState::Failed) return;
+  // Read once: this runs every frame for every such bubble in view.
+  const std::vector<bool> flags = getDataManager()->getFirstShow();
   for (RowCol rc : cells) {
     const Bubble* b = host_.tutorialBubble(rc);
     if (!b) continue;
     const int kind = b->getBubbleType();
     // Of the signs only the death sign is explained.
     if (kind == BubbleKind::Sign && b->getBubbleColor() != SignVariant::Death) continue;
-    if (!isFirstShow(kind)) continue;
+    if (!isFirstShowIn(flags, kind)) continue;
     // One explanation per kind, however many of it came into view.
     const bool queued = kind == hintKind_ || std::any_of(waiting_.begin(), waiting_.end(), [&](RowCol w) {
                           const Bubble* o = host_.tutorialBubble(w);

@@ -54,6 +54,8 @@ class Tutorial {
   // Whether the hint of a bubble kind is still due (the sign kind's hint is the
   // death sign's; kinds without a hint: false).
   static bool isFirstShow(int kind);
+  // The same against flags already read from the store.
+  static bool isFirstShowIn(const std::vector<bool>& flags, int kind);
 
   // ---- the level-1 veil
   // Lays the veil over the controls and turns the play buttons off.

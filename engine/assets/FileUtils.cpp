@@ -67,10 +67,17 @@ FileUtils& FileUtils::instance() {
   return f;
 }
 
-void FileUtils::setAssetRoot(std::string dir) { root_ = std::move(dir); }
-void FileUtils::setOverlay(std::string dir) { overlay_ = std::move(dir); }
+void FileUtils::setAssetRoot(std::string dir) {
+  root_ = std::move(dir);
+  lookedUp_.clear();
+}
+void FileUtils::setOverlay(std::string dir) {
+  overlay_ = std::move(dir);
+  lookedUp_.clear();
+}
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  lookedUp_.clear();
   searchPaths_.clear();
   for (auto& p : paths) {
     if (isSafeRelative(p)) {
@@ -97,6 +104,15 @@ std::optional<std::string> FileUtils::fullPath(const std::string& name) const {
     logProblem("asset name", name, "FileUtils: refused asset name \"%s\"", name.c_str());
     return std::nullopt;
   }
+  if (!frozen_) return lookUp(name);
+  // Each lookup costs a system call or more per folder tried, and effects ask
+  // for their file by the dozen.
+  auto it = lookedUp_.find(name);
+  if (it == lookedUp_.end()) it = lookedUp_.emplace(name, lookUp(name)).first;
+  return it->second;
+}
+
+std::optional<std::string> FileUtils::lookUp(const std::string& name) const {
   for (auto [base, known] : {std::pair{&overlay_, &realOverlay_}, std::pair{&root_, &realRoot_}}) {
     if (base->empty()) continue;
     const std::string* real = realFolder(*base, *known);

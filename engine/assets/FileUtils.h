@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -36,6 +37,12 @@ class FileUtils {
   // refused).
   std::optional<std::string> fullPath(const std::string& name) const;
   bool exists(const std::string& name) const { return fullPath(name).has_value(); }
+  // A promise that no asset file appears, changes or goes away from now on, as
+  // for the autoplayer's forked runs: each name is then looked up once, and
+  // readers may keep what they parsed without checking the file again. A new
+  // root, overlay or search path forgets the lookups; nothing ends the promise.
+  void freezeAssets() { frozen_ = true; }
+  bool assetsFrozen() const { return frozen_; }
   // Reads the whole file; false (and a log line) when missing, refused or unreadable.
   bool readFile(const std::string& name, std::string& out) const;
   std::optional<std::string> readFile(const std::string& name) const;
@@ -48,10 +55,15 @@ class FileUtils {
   };
   static const std::string* realFolder(const std::string& dir, RealFolder& known);
 
+  std::optional<std::string> lookUp(const std::string& name) const;
+
   std::string root_;
   std::string overlay_;
   std::vector<std::string> searchPaths_;
   mutable RealFolder realRoot_, realOverlay_;
+  bool frozen_ = false;
+  // Once frozen: what each name was found as (nothing: missing or refused).
+  mutable std::unordered_map<std::string, std::optional<std::string>> lookedUp_;
 };
 
 }  // namespace eng

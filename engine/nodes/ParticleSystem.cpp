@@ -198,6 +198,12 @@ bool ParticleSystem::loadConfig(const std::string& plistFile, ParticleConfig& ou
   // and parsed once, and copied from then on while it stays as it was.
   static std::unordered_map<std::string, ParsedFile> parsed;
   const std::optional<std::string> path = FileUtils::instance().fullPath(plistFile);
+  if (path && FileUtils::instance().assetsFrozen()) {
+    if (auto it = parsed.find(*path); it != parsed.end()) {
+      out = it->second.config;
+      return true;
+    }
+  }
   std::error_code ec1, ec2;
   const auto written = path ? std::filesystem::last_write_time(*path, ec1) : std::filesystem::file_time_type{};
   const auto size = path ? std::filesystem::file_size(*path, ec2) : 0;

@@ -27,12 +27,15 @@
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Json.h"
+#include "engine/nodes/BitmapLabel.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/video/Renderer.h"
 #include "play/AutoPlayer.h"
 #include "shell/AppShell.h"
+#include "shell/AssetNames.h"
 
 namespace {
 
@@ -55,6 +58,20 @@ void loadEveryImage(const std::string& assets) {
       }
     }
     eng::TextureCache::instance().get(name);
+  }
+}
+
+// Every effect's description and every font the game lists, parsed once here
+// rather than in each run.
+void loadEveryEffectAndFont() {
+  const std::string effects = AIR_PLIST.substr(0, AIR_PLIST.rfind('/') + 1);
+  for (const std::string& name : assets::listedFiles()) {
+    if (name.starts_with(effects) && name.ends_with(".plist")) {
+      eng::ParticleConfig config;
+      eng::ParticleSystem::loadConfig(name, config);
+    } else if (name.ends_with(".fnt")) {
+      eng::BitmapFontCache::instance().get(name);
+    }
   }
 }
 
@@ -335,6 +352,10 @@ int runAutoPlay(const AutoPlayOptions& opt) {
   // and each child would decode them again.
   loadEveryImage(opt.assets);
   eng::TextureCache::instance().keepLoaded();
+  // No run changes an asset: every lookup and parse from here on is made once
+  // and inherited by every child.
+  eng::FileUtils::instance().freezeAssets();
+  loadEveryEffectAndFont();
 
   std::vector<Job> jobs;
   for (int level : opt.levels)
