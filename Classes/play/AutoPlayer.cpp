@@ -2,7 +2,9 @@
 #include "play/AutoPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/core/Director.h"
@@ -118,6 +120,40 @@ BoardModel frontierOf(const BoardModel& board) {
   return f;
 }
 
+// The lowest centre of the bubbles of a board in each of the 18 places a
+// centre's x can take (nine columns, even and odd rows): a shot farther than a
+// contact distance from each of them touches nothing.
+class LowestByColumn {
+ public:
+  LowestByColumn(const BoardGeometry& g, const BoardModel& b) : g_(g) {
+    lowest_.fill(kNone);
+    for (RowCol rc : b.bubbles) {
+      float& y = lowest_[place(rc.row % 2, rc.col)];
+      y = std::min(y, GetPosByRowAndCol(g, rc.row, rc.col).y);
+    }
+  }
+  // No bubble lies within a contact distance of p, with a unit to spare for
+  // rounding: the contact scan there would find nothing and change nothing.
+  // Bubbles the flight takes off the board only make this answer safer.
+  bool clearAt(eng::Vec2 p) const {
+    const float reach = 2 * g_.radius + 1;
+    for (int odd = 0; odd < 2; ++odd) {
+      for (int col = 0; col < BOARD_COLS; ++col) {
+        const float y = lowest_[place(odd, col)];
+        if (y == kNone || std::fabs(GetPosByRowAndCol(g_, odd, col).x - p.x) >= reach) continue;
+        if (y - p.y < reach) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr float kNone = std::numeric_limits<float>::max();
+  static size_t place(int odd, int col) { return static_cast<size_t>(odd * BOARD_COLS + col); }
+  const BoardGeometry& g_;
+  std::array<float, 2 * BOARD_COLS> lowest_;
+};
+
 // The flight of a shot over board b (which the flight may change), frame by
 // frame as the scene flies it.
 Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 touch, float lowest) {
@@ -137,7 +173,21 @@ Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 
   ctx.bannerHeight = v.bannerHeight;
   if (v.bossBox) ctx.bossBox = &*v.bossBox;
   Flight f;
+  // A frame far from every bubble and below the top line is only the wall test
+  // and the step; steel has tests of its own each frame, so it flies them all.
+  const bool mayPass = !v.bossBox && bubble.kind != BubbleKind::Steel;
+  const LowestByColumn columns(g, b);
   for (; frame < kMaxFlightFrames; ++frame) {
+    if (mayPass) {
+      eng::Vec2 pos = shot.pos, dir = shot.dir;
+      BoardRules::isCollisionWithBorder(g, pos, dir);
+      pos += dir * g.speed;
+      if (!(pos.y > g.topLine()) && columns.clearAt(pos)) {
+        shot.pos = pos;
+        shot.dir = dir;
+        continue;
+      }
+    }
     BoardRules::FlightStep step = BoardRules::flightStep(g, b, shot, ctx);
     for (BoardRules::PoppedOnWay& p : step.popped) f.popped.push_back(p);
     shot.pos = step.pos;
