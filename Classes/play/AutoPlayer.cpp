@@ -22,7 +22,6 @@ namespace {
 
 // A flight longer than this has gone astray; real flights take a few dozen frames.
 constexpr int kMaxFlightFrames = 400;
-constexpr float kAimLimit = 60.0f;
 // How far above the aiming area's lower edge the finger lifts.
 constexpr float kTouchLineAbove = 30.0f;
 

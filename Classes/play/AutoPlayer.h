@@ -47,7 +47,8 @@ struct Choice {
   double value = 0;
 };
 
-// Step between tried aims, in degrees, across the launcher's range.
+// The aims tried: from -kAimLimit to kAimLimit degrees in steps of kAimStep.
+inline constexpr float kAimLimit = 60.0f;
 inline constexpr float kAimStep = 1.5f;
 
 // The best shot: every aim for the launcher bubble and, when allowed and

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "play/AutoPlayer.h"
 #include "PlayFixture.h"
@@ -99,6 +102,118 @@ TEST_F(AutoPlayerTest, AKeyInReachIsTakenAndADeathSignIsNeverSetOff) {
   death.deathSign = true;
   AutoPlayer::Outcome nothing;
   EXPECT_LT(AutoPlayer::valueOf(v, death), AutoPlayer::valueOf(v, nothing));
+}
+
+// Boards of plain colours with holes, air, wood walls and rainbows, drawn from a fixed seed.
+std::vector<std::string> randomRows(std::mt19937& rng, int rows) {
+  std::vector<std::string> out;
+  for (int r = 0; r < rows; ++r) {
+    std::string row;
+    for (int c = 0; c < BOARD_COLS; ++c) {
+      const int roll = static_cast<int>(rng() % 100);
+      std::string cell = "0|" + std::to_string(1 + rng() % 5);
+      if (r > 0 && roll < 15) cell = "0|0";
+      else if (roll < 23) cell = "8|1";
+      else if (roll < 29) cell = "6|1";
+      else if (roll < 33) cell = "0|9";
+      row += (c ? "," : "") + cell;
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+std::vector<float> everyAim() {
+  std::vector<float> aims;
+  for (float a = -AutoPlayer::kAimLimit; a <= AutoPlayer::kAimLimit + 0.01f; a += AutoPlayer::kAimStep)
+    aims.push_back(a);
+  return aims;
+}
+
+TEST_F(AutoPlayerTest, ATriedShotSitsWhereTheSceneFlightRuleFrameByFrameWouldSnapIt) {
+  // The search flies over the open edge of the board and passes frames far
+  // from every bubble without the contact scan; the rule itself, over the whole
+  // board and every frame, must end each flight in the same cell.
+  std::mt19937 rng(20261224);
+  for (int board = 0; board < 6; ++board) {
+    GameMain* g = ready(70 + board, "0,0,5000,10,1000", randomRows(rng, 4 + board));
+    const PlayView v = g->playView();
+    for (int color = BubbleColor::Red; color <= BubbleColor::Purple; color += 2) {
+      const BoardCell shot = plain(color);
+      for (float a : everyAim()) {
+        const eng::Vec2 touch = AutoPlayer::touchForAngle(v, a);
+        BoardModel b = *v.board;
+        BoardRules::Shot s;
+        s.kind = shot.kind;
+        s.color = shot.color;
+        s.pos = v.launcher;
+        s.dir = BoardRules::aimShot(v.geometry, v.launcher, touch).direction;
+        BoardRules::FlightContext ctx;
+        ctx.bannerHeight = v.bannerHeight;
+        BoardRules::FlightStep step;
+        for (int frame = 0; frame < 400; ++frame) {
+          step = BoardRules::flightStep(v.geometry, b, s, ctx);
+          s.pos = step.pos;
+          s.dir = step.dir;
+          if (step.end != BoardRules::FlightEnd::Flying) break;
+        }
+        RowCol expected = NO_CELL;
+        if (step.end == BoardRules::FlightEnd::Contact) expected = BoardRules::adjustBubble(v.geometry, b, s, step.pos);
+        if (step.end == BoardRules::FlightEnd::KeyTaken) expected = step.snapCell;
+        const AutoPlayer::Outcome o = AutoPlayer::tryShot(v, shot, touch);
+        EXPECT_EQ(o.cell, expected) << "board " << board << " colour " << color << " aim " << a;
+      }
+    }
+  }
+}
+
+TEST_F(AutoPlayerTest, TheChoiceIsTheBestOfEveryAimTriedOnItsOwnCopyOfTheBoard) {
+  // The search shares one board copy between tries, flies each aim once per way
+  // of flying and skips shots that end where an earlier one did; none of that
+  // may change which shot wins over trying each one afresh. (Steel is left
+  // out: its search flies over the board's open edge only, and steel goes
+  // through that edge into what it encloses.)
+  struct Pair {
+    int currentKind, currentColor, nextKind, nextColor;
+  };
+  const Pair pairs[] = {
+      {BubbleKind::Plain, BubbleColor::Red, BubbleKind::Plain, BubbleColor::Blue},
+      {BubbleKind::Plain, BubbleColor::Cyan, BubbleKind::Bomb, 0},
+      {BubbleKind::Plain, BubbleColor::Green, BubbleKind::Plain, BubbleColor::Rainbow},
+      {BubbleKind::Fireball, 0, BubbleKind::Plain, BubbleColor::Purple},
+  };
+  std::mt19937 rng(1224);
+  int board = 0;
+  for (const Pair& p : pairs) {
+    for (int i = 0; i < 2; ++i, ++board) {
+      GameMain* g = ready(80 + board, "0,0,5000,10,1000", randomRows(rng, 5 + 2 * i));
+      PlayView v = g->playView();
+      v.current = {};
+      v.current.kind = p.currentKind;
+      v.current.color = p.currentColor;
+      v.next = {};
+      v.next.kind = p.nextKind;
+      v.next.color = p.nextColor;
+      AutoPlayer::Choice best;
+      best.value = -1e18;
+      for (const bool swap : {false, true}) {
+        for (float a : everyAim()) {
+          const eng::Vec2 touch = AutoPlayer::touchForAngle(v, a);
+          const double value = AutoPlayer::valueOf(v, AutoPlayer::tryShot(v, swap ? v.next : v.current, touch));
+          if (value > best.value + (swap ? 1e-6 : 0)) {
+            best.swap = swap;
+            best.touch = touch;
+            best.value = value;
+          }
+        }
+      }
+      const AutoPlayer::Choice c = AutoPlayer::chooseShot(v, true);
+      EXPECT_EQ(c.swap, best.swap) << "board " << board;
+      EXPECT_EQ(c.value, best.value) << "board " << board;
+      EXPECT_EQ(c.touch.x, best.touch.x) << "board " << board;
+      EXPECT_EQ(c.touch.y, best.touch.y) << "board " << board;
+    }
+  }
 }
 
 TEST_F(AutoPlayerTest, ARunIsPlayedToAWinThroughTheScenesTouches) {
