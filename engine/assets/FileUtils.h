@@ -37,11 +37,14 @@ class FileUtils {
   // refused).
   std::optional<std::string> fullPath(const std::string& name) const;
   bool exists(const std::string& name) const { return fullPath(name).has_value(); }
-  // A promise that no asset file appears, changes or goes away from now on, as
-  // for the autoplayer's forked runs: each name is then looked up once, and
-  // readers may keep what they parsed without checking the file again. A new
-  // root, overlay or search path forgets the lookups; nothing ends the promise.
-  void freezeAssets() { frozen_ = true; }
+  // True: a promise that no asset file appears, changes or goes away while it
+  // holds, as in the autoplayer's forked runs. Each name is then looked up
+  // once, and readers may keep what they parsed without checking the file
+  // again. A new root, overlay or search path forgets the lookups.
+  void setAssetsFrozen(bool frozen) {
+    frozen_ = frozen;
+    lookedUp_.clear();
+  }
   bool assetsFrozen() const { return frozen_; }
   // Reads the whole file; false (and a log line) when missing, refused or unreadable.
   bool readFile(const std::string& name, std::string& out) const;

@@ -354,7 +354,7 @@ int runAutoPlay(const AutoPlayOptions& opt) {
   eng::TextureCache::instance().keepLoaded();
   // No run changes an asset: every lookup and parse from here on is made once
   // and inherited by every child.
-  eng::FileUtils::instance().freezeAssets();
+  eng::FileUtils::instance().setAssetsFrozen(true);
   loadEveryEffectAndFont();
 
   std::vector<Job> jobs;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "Bounded.h"
 #include "TempDir.h"
@@ -33,6 +35,7 @@ class FileUtilsTest : public ::testing::Test {
     f.setAssetRoot(savedRoot_);
     f.setOverlay(savedOverlay_);
     f.setSearchPaths(savedPaths_);
+    f.setAssetsFrozen(false);
   }
   eng::FileUtils& files() { return eng::FileUtils::instance(); }
 
@@ -98,6 +101,31 @@ TEST_F(FileUtilsTest, LooksInTheOverlayThenTheRootEachThroughTheSearchPaths) {
   // A folder of the asked name is not a file.
   std::filesystem::create_directories(dir_ / "root/folder.txt");
   EXPECT_FALSE(files().exists("folder.txt"));
+}
+
+TEST_F(FileUtilsTest, FrozenLookupsAnswerAsFreshOnesUntilTheFoldersChange) {
+  writeFile(dir_ / "secret.txt", "outside");
+  writeFile(dir_ / "root/a.txt", "root");
+  writeFile(dir_ / "root/hd/b.txt", "root/hd");
+  writeFile(dir_ / "overlay/a.txt", "overlay");
+  std::filesystem::create_directories(dir_ / "root/folder.txt");
+  files().setOverlay(dir_ / "overlay");
+  files().setSearchPaths({"hd"});
+  const std::string names[] = {"a.txt", "b.txt", "hd/b.txt", "missing.txt", "folder.txt", "../secret.txt"};
+  std::vector<std::optional<std::string>> fresh;
+  for (const auto& name : names) fresh.push_back(files().fullPath(name));
+  files().setAssetsFrozen(true);
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(files().fullPath(names[i]), fresh[i]) << names[i];
+  // Taken at its word: a file that turns up under a name already looked up is
+  // not seen while the folders stay as they are...
+  writeFile(dir_ / "root/missing.txt", "late");
+  EXPECT_FALSE(files().exists("missing.txt"));
+  // ...and a new overlay is looked through again.
+  writeFile(dir_ / "overlay2/a.txt", "overlay 2");
+  files().setOverlay(dir_ / "overlay2");
+  EXPECT_EQ(files().readFile("a.txt"), "overlay 2");
+  EXPECT_EQ(files().readFile("missing.txt"), "late");
 }
 
 TEST_F(FileUtilsTest, DropsSearchPathsThatLeaveTheFolder) {
