@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace eng {
 
@@ -272,7 +273,9 @@ std::vector<MenuItem*> Menu::focusableItems() {
 
 namespace {
 constexpr Color4F kRingColor{1.0f, 0.95f, 0.45f, 0.95f};
-constexpr float kRingGap = 4, kRingHalfWidth = 2.5f;
+// A dark edge under the ring keeps it plain on sand, yellow halos and bright buttons.
+constexpr Color4F kRingEdgeColor{0.05f, 0.12f, 0.25f, 0.8f};
+constexpr float kRingGap = 4, kRingHalfWidth = 2.5f, kRingEdge = 1.5f;
 }  // namespace
 
 namespace {
@@ -302,10 +305,13 @@ void Menu::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOp
   const Vec2 a{box->minX() - kRingGap, box->minY() - kRingGap}, b{box->maxX() + kRingGap, box->minY() - kRingGap},
       c{box->maxX() + kRingGap, box->maxY() + kRingGap}, d{box->minX() - kRingGap, box->maxY() + kRingGap};
   ring_->clear();
-  ring_->drawSegment(a, b, kRingHalfWidth, kRingColor);
-  ring_->drawSegment(b, c, kRingHalfWidth, kRingColor);
-  ring_->drawSegment(c, d, kRingHalfWidth, kRingColor);
-  ring_->drawSegment(d, a, kRingHalfWidth, kRingColor);
+  for (const auto& [half, colour] : {std::pair{kRingHalfWidth + kRingEdge, kRingEdgeColor},
+                                     std::pair{kRingHalfWidth, kRingColor}}) {
+    ring_->drawSegment(a, b, half, colour);
+    ring_->drawSegment(b, c, half, colour);
+    ring_->drawSegment(c, d, half, colour);
+    ring_->drawSegment(d, a, half, colour);
+  }
   ring_->draw(ctx, parentWorld * nodeToParent(), static_cast<uint8_t>((parentOpacity * opacity_ + 127) / 255));
 }
 
@@ -313,16 +319,24 @@ void Menu::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOp
 
 namespace {
 Vec2 centreOf(const Rect& box) { return {box.minX() + box.size.width / 2, box.minY() + box.size.height / 2}; }
-Vec2 centreOf(const MenuItem* item) { return centreOf(item->getBoundingBox()); }
+// In world space: the items compared may sit in different menus, each placed on its own.
+Vec2 centreOf(const MenuItem* item) {
+  const Size size = item->getContentSize();
+  return item->convertToWorldSpace({size.width / 2, size.height / 2});
+}
 
 bool inView(const Rect& box) {
   const Size view = Director::instance().visibleSize();
   return box.maxX() >= 0 && box.minX() <= view.width && box.maxY() >= 0 && box.minY() <= view.height;
 }
 
-// The nearest of the candidates that lies that way from `here`, by its index;
-// straight ahead is nearer than the same distance off to the side.
-std::optional<size_t> nearestThatWay(Vec2 here, FocusMove m, const std::vector<Vec2>& candidates) {
+constexpr float kWideOfTheWay = 1.732f;  // tan 60 degrees
+
+// The nearest of the candidates that lies that way from `here`, by its index: within
+// `wide` times as far across as along (60 degrees by default: a button straight below
+// is not to the right, however close), straight ahead nearer than off to the side.
+std::optional<size_t> nearestThatWay(Vec2 here, FocusMove m, const std::vector<Vec2>& candidates,
+                                     float wide = kWideOfTheWay) {
   const Vec2 way = m == FocusMove::Left ? Vec2{-1, 0} : m == FocusMove::Right ? Vec2{1, 0}
                  : m == FocusMove::Up   ? Vec2{0, 1}
                                         : Vec2{0, -1};
@@ -331,8 +345,8 @@ std::optional<size_t> nearestThatWay(Vec2 here, FocusMove m, const std::vector<V
   for (size_t i = 0; i < candidates.size(); ++i) {
     const Vec2 d = candidates[i] - here;
     const float along = d.x * way.x + d.y * way.y;
-    if (along <= 0) continue;
     const float across = std::fabs(d.x * way.y - d.y * way.x);
+    if (along <= 0 || across > wide * along) continue;
     const float cost = along + 2 * across;
     if (cost < bestCost) {
       bestCost = cost;
@@ -426,7 +440,10 @@ bool MenuFocus::move(FocusMove m) {
     }
     std::vector<Vec2> at;
     for (const Reach::Item& i : reach.items) at.push_back(centreOf(i.item));
-    if (std::optional<size_t> i = nearestThatWay(centreOf(from->box), m, at)) reach.focus(reach.items[*i]);
+    // The few buttons at the screen's edges are reached from anywhere on that side.
+    const float anywhereThatSide = std::numeric_limits<float>::infinity();
+    if (std::optional<size_t> i = nearestThatWay(centreOf(from->box), m, at, anywhereThatSide))
+      reach.focus(reach.items[*i]);
     return true;
   }
   if (const Reach::Item* from = reach.focusedItem()) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -289,8 +290,16 @@ uint32_t windowFlagsForRenderer() {
   return !(asked && *asked) && hasGraphicsChip() ? SDL_WINDOW_OPENGL : 0;
 }
 
+namespace {
+// SDL 2 gives a Wayland window no plain surface of its own: asking only fails.
+bool hasPlainSurface() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !(driver && std::string_view(driver) == "wayland");
+}
+}  // namespace
+
 std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, bool vsync) {
-  if (wantsSdlRenderer()) return createSdlWindowRenderer(window, vsync);
+  if (wantsSdlRenderer() || !hasPlainSurface()) return createSdlWindowRenderer(window, vsync);
   // The plain window surface: shared memory with the X server, no OpenGL behind it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!SDL_GetWindowSurface(window)) {

@@ -39,11 +39,18 @@ void setIcon(SDL_Window* w, const std::string& file) {
 GameWindow::GameWindow(const Request& r) {
   placementStore_.open(r.placementFile);
   std::optional<WindowPlacement> remembered = loadPlacement(placementStore_);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  placeable_ = driverPlacesWindows(driver ? driver : "");
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = r.width, height = r.height;
   if (remembered) {
     const WindowPlacement fitted = fitToDisplays(*remembered, usableDisplays());
-    x = fitted.x;
-    y = fitted.y;
+    // Where the window cannot be placed, the remembered position waits for a desktop that can.
+    normal_.x = remembered->x;
+    normal_.y = remembered->y;
+    if (placeable_) {
+      x = fitted.x;
+      y = fitted.y;
+    }
     if (!r.sizeGiven) {
       width = fitted.width;
       height = fitted.height;
@@ -89,7 +96,7 @@ void GameWindow::followPlacement() {
   const Uint32 f = SDL_GetWindowFlags(window_);
   if (f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
     return;
-  SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+  if (placeable_) SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
   SDL_GetWindowSize(window_, &normal_.width, &normal_.height);
 }
 

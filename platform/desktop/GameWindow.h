@@ -41,4 +41,5 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   eng::Settings placementStore_;
   WindowPlacement normal_;  // outside fullscreen
+  bool placeable_ = true;   // the window system takes the position we ask for
 };

@@ -34,6 +34,8 @@ std::optional<WindowPlacement> loadPlacement(const eng::Settings& store) {
   return p;
 }
 
+bool driverPlacesWindows(std::string_view videoDriver) { return videoDriver != "wayland"; }
+
 void storePlacement(eng::Settings& store, const WindowPlacement& p) {
   store.setInt(kX, p.x);
   store.setInt(kY, p.y);

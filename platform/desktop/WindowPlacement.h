@@ -3,6 +3,7 @@
 // (not in the progress store: it belongs to this desktop, not to the player's game).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -20,6 +21,11 @@ std::string defaultConfigDir();
 std::optional<WindowPlacement> loadPlacement(const eng::Settings& store);
 // Writes and flushes it.
 void storePlacement(eng::Settings& store, const WindowPlacement& p);
+
+// Whether SDL's video driver can put a window where the program asks. Wayland
+// cannot (and SDL reports back whatever position it was asked for), so there the
+// position is neither restored nor read back: the one remembered is kept as it was.
+bool driverPlacesWindows(std::string_view videoDriver);
 
 // A remembered placement on the displays there are now (their usable areas, the
 // first the primary): kept where it is if enough of it shows on one of them, else

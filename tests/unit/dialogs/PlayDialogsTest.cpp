@@ -1,6 +1,8 @@
 // The pause and result dialogs over a real play scene: what they hold, what they
 // swallow, what they report to the host, and where their buttons lead.
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "../play/PlayFixture.h"
 #include "engine/core/Json.h"
@@ -36,6 +38,50 @@ void winNow(GameMain* g) {
   ScoreRules::readyToShot(in(g).run());
 }
 
+// The item wearing the ring among a dialog's menus, if any.
+eng::MenuItem* focusedIn(const eng::Node* dialog) {
+  for (const eng::Node* c : dialog->getChildren())
+    if (auto* m = dynamic_cast<const eng::Menu*>(c); m && m->focusedItem()) return m->focusedItem();
+  return nullptr;
+}
+
+// The dialog's shown, enabled buttons.
+std::set<eng::MenuItem*> buttonsOf(const eng::Node* dialog) {
+  std::set<eng::MenuItem*> out;
+  for (const eng::Node* c : dialog->getChildren())
+    if (auto* m = dynamic_cast<const eng::Menu*>(c))
+      for (eng::Node* n : m->getChildren())
+        if (auto* item = dynamic_cast<eng::MenuItem*>(n); item && item->isVisible() && item->isEnabled())
+          out.insert(item);
+  return out;
+}
+
+// Where the keys go in a dialog: the first key's button, and every button some run
+// of up to four moves reaches from it (a touch on the veil hides the ring between runs).
+struct KeyReach {
+  eng::MenuItem* first = nullptr;
+  std::set<eng::MenuItem*> reached;
+};
+KeyReach keyReach(const eng::Node* dialog) {
+  using M = eng::FocusMove;
+  KeyReach r;
+  std::vector<std::vector<M>> runs{{}};
+  for (size_t i = 0; i < runs.size(); ++i) {
+    auto& in = eng::InputDispatcher::instance();
+    in.touchBegan({1, 1});
+    in.touchEnded({1, 1});
+    eng::MenuFocus::move(M::Down);
+    if (!r.first) r.first = focusedIn(dialog);
+    for (M m : runs[i]) eng::MenuFocus::move(m);
+    if (eng::MenuItem* at = focusedIn(dialog); at && r.reached.insert(at).second && runs[i].size() < 4)
+      for (M m : {M::Left, M::Right, M::Up, M::Down}) {
+        runs.push_back(runs[i]);
+        runs.back().push_back(m);
+      }
+  }
+  return r;
+}
+
 TEST_F(PlayDialogs, PauseHoldsTheRunReportsItAndResumesByButtonOrBackKey) {
   writeLevel(6, "0,0,90000,2,1000", rowsOf(2, kBlueRow));
   GameMain* g = play(6);
@@ -54,6 +100,12 @@ TEST_F(PlayDialogs, PauseHoldsTheRunReportsItAndResumesByButtonOrBackKey) {
   ASSERT_NE(pauseButton, nullptr);
   tap(centreOf(pauseButton));
   steps(60);
+  EXPECT_TRUE(bIsPause);
+  // Keys reach every button, the first key lands on resume; none is pressed meanwhile.
+  const KeyReach keys = keyReach(p);
+  ASSERT_NE(keys.first, nullptr);
+  EXPECT_EQ(keys.first->getTag(), Pause::kTagResume);
+  EXPECT_EQ(keys.reached, buttonsOf(p));
   EXPECT_TRUE(bIsPause);
   // The back key presses resume: press delay, slide-out, then the run goes on,
   // and resuming reports nothing.
@@ -151,6 +203,12 @@ TEST_F(PlayDialogs, AWonResultCountsUpLightsTheStarsAndReportsOnce) {
   EXPECT_EQ(r->getBestShown(), getDataManager()->getScoreByLevel(12));
   // The reward counter ends on the coins the stars are worth.
   EXPECT_EQ(r->getRewardShown(), DataManager::getCoinByStar(currStar, 12)[3]);
+  // Keys reach every button, the first key offering the next level.
+  const KeyReach keys = keyReach(r);
+  ASSERT_NE(keys.first, nullptr);
+  EXPECT_EQ(keys.first->getTag(), GameOver::kTagRight);
+  EXPECT_EQ(keys.reached, buttonsOf(r));
+  EXPECT_EQ(buttonsOf(r).size(), 3u);
   // The pause button beneath takes nothing while the result is up.
   auto* pauseButton = dynamic_cast<eng::MenuItem*>(in(g).pauseMenu()->getChildren().at(0));
   tap(centreOf(pauseButton));
@@ -178,6 +236,11 @@ TEST_F(PlayDialogs, TheShopOverAFailedResultSlidesItBackAndReportsTheLossAgain) 
   EXPECT_EQ(notices(2), 1);
   GameOver* r = GameOver::sharedGameOver();
   ASSERT_NE(r, nullptr);
+  // Keys reach every button; after a loss the first key offers another try.
+  const KeyReach keys = keyReach(r);
+  ASSERT_NE(keys.first, nullptr);
+  EXPECT_EQ(keys.first->getTag(), GameOver::kTagRestart);
+  EXPECT_EQ(keys.reached, buttonsOf(r));
   // The shop button, then the shop over the slid-out dialog.
   eng::Node* shopButton = nullptr;
   for (eng::Node* c : r->getChildren())

@@ -59,6 +59,8 @@ TEST_F(MenuFocusTest, TheFocusGoesToTheNearestButtonThatWay) {
       {FocusMove::Left, 0},  // nothing that way: it stays
       {FocusMove::Right, 1}, {FocusMove::Down, 3}, {FocusMove::Left, 2}, {FocusMove::Down, 4},
       {FocusMove::Down, 4},  {FocusMove::Up, 2},   {FocusMove::Up, 0},
+      {FocusMove::Down, 2},  {FocusMove::Right, 3},  // 3 lies a little low, but that way
+      {FocusMove::Up, 1},    {FocusMove::Left, 0},
   };
   for (const Step& s : steps) {
     MenuFocus::move(s.move);
@@ -66,6 +68,23 @@ TEST_F(MenuFocusTest, TheFocusGoesToTheNearestButtonThatWay) {
   }
   EXPECT_TRUE(MenuFocus::activate());
   EXPECT_EQ(fired_, std::vector<int>{0});
+}
+
+TEST_F(MenuFocusTest, AButtonFarOffTheWayIsNotThatWayHoweverNear) {
+  // A big button over a row of small ones, as on the title: right of the big one is
+  // the far right button, not the one just below it.
+  Menu* m = menu({{240, 350}, {110, 150}, {245, 155}, {370, 150}});
+  MenuFocus::move(FocusMove::Up);
+  ASSERT_EQ(focused(m), 0);
+  struct Step {
+    FocusMove move;
+    int to;
+  } steps[] = {{FocusMove::Right, 3}, {FocusMove::Up, 0}, {FocusMove::Left, 1}, {FocusMove::Up, 0},
+               {FocusMove::Down, 2},  {FocusMove::Right, 3}, {FocusMove::Right, 3}};
+  for (const Step& s : steps) {
+    MenuFocus::move(s.move);
+    EXPECT_EQ(focused(m), s.to) << static_cast<int>(s.move);
+  }
 }
 
 TEST_F(MenuFocusTest, DisabledHiddenAndTouchedAwayButtonsLoseTheFocus) {

@@ -361,6 +361,10 @@ TEST_F(LevelMapScene, KeysWalkTheUnlockedPathScrollingWithItAndOpenALevel) {
       {M::Up, "spot 2", 0},  // the nearest level above the back button
       {M::Up, "spot 3", 0},
       {M::Up, "spot 4", 0},
+      {M::Right, "button " + std::to_string(LevelSelect::kTagPets), 0},  // sideways off the path
+      {M::Left, "spot 6", LevelMap::centreY(920, map->getMapTop(), 0.75f, 66)},
+      {M::Down, "spot 5", LevelMap::centreY(920, map->getMapTop(), 0.75f, 66)},
+      {M::Down, "spot 4", 0},
   };
   for (const Step& s : walk) {
     eng::MenuFocus::move(s.move);
