@@ -149,6 +149,11 @@ void GameMain::initLayout() {
     if (frame.size.width > w + 0.5f && own.width > w) background->setScaleX(w / own.width);
     if (frame.size.height > h + 0.5f && own.height > h) background->setScaleY(h / own.height);
   }
+  // The sea floor lies on the screen's lower edge: where the screen is too short
+  // for the whole picture, its top (behind the banner) is left out, not the sand
+  // the launcher and the item buttons stand on.
+  const float halfSea = background->getContentSize().height * background->getScaleY() / 2;
+  background->setPositionY(std::max(background->getPositionY(), halfSea));
   addPlaySprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
   addPlaySprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
 
@@ -198,6 +203,8 @@ void GameMain::initLayout() {
 
   limitIcon = addPlaySprite(this, GAMEMAIN_LIMIT_BUBBLE, limitPoint, 0);
   limitIcon->setVisible(false);
+  // The limit's plate, the lowest piece of the bar, keeps to the buttons' size.
+  limitIcon->setScale(items.fitAbove(eng::Director::instance().frameInDesign().minY()));
 }
 
 // ---- the board -----------------------------------------------------------------------

@@ -258,6 +258,8 @@ class GameMain : public eng::Layer,
   std::vector<ShownLabel> shownLabels() const;
   // The board's cells the player can see (not under the banner), as rectangles.
   std::vector<eng::Rect> visibleCells() const;
+  // The lower edge of the banner's solid face, in the layer's coordinates.
+  float bannerEdge() const;
   // The start display's panel while it is up (nullptr once gone).
   const eng::Node* startPanel() const { return startPanel_; }
 

@@ -10,6 +10,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "play/GameMain.h"
+#include "shell/AssetNames.h"
 #include "shell/Globals.h"
 #include "shell/Helper.h"
 #include "shell/WordsContainer.h"
@@ -69,6 +70,10 @@ bool seenRect(const eng::Node* n, eng::Rect& out) {
 
 }  // namespace
 
+float GameMain::bannerEdge() const {
+  return banner->getBoundingBox().maxY() - assets::kBannerFaceDepth * banner->getScaleY();
+}
+
 eng::Vec2 GameMain::targetDisplayPoint() const {
   return banner->convertToWorldSpace({targetCaption->getPositionX(), kBannerCounterRow * SCALE_FACTOR});
 }
@@ -76,7 +81,7 @@ eng::Vec2 GameMain::targetDisplayPoint() const {
 // ---- captions that never collide ------------------------------------------------------
 
 std::optional<float> GameMain::clearShift(eng::Rect room) const {
-  const float top = banner->getBoundingBox().minY();
+  const float top = bannerEdge();
   const float bottom = deadLinePoint.y;
   // Tried in turn: where it was asked for, then ever further above and below.
   const float step = room.size.height / 2 + kCaptionGap;
@@ -140,7 +145,7 @@ std::vector<GameMain::ShownLabel> GameMain::shownLabels() const {
 
 std::vector<eng::Rect> GameMain::visibleCells() const {
   std::vector<eng::Rect> out;
-  const float top = banner->getBoundingBox().minY();
+  const float top = bannerEdge();
   const float side = 2.0f * BUBBLE_RADIUS;
   for (RowCol rc : board.bubbles) {
     const eng::Vec2 at = positionOfCell(rc);

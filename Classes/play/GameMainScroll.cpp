@@ -157,7 +157,7 @@ void GameMain::showKeyPointer() {
   const RowCol key{static_cast<int>(keyRow), static_cast<int>(keyCol)};
   const BoardCell* cell = board.at(key);
   const bool keyLevel = run.targetNeed <= 0 && cell && isKey(cell->kind, cell->color);
-  const float edge = banner->getBoundingBox().minY();
+  const float edge = bannerEdge();
   const eng::Vec2 at = positionOfCell(key);
   // Shown while the key is more than half hidden under the banner.
   const bool hidden = keyLevel && at.y > edge;

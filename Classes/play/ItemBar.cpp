@@ -1,5 +1,7 @@
 #include "play/ItemBar.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Json.h"
@@ -16,6 +18,10 @@ namespace {
 
 // The whole path is flown in this time, however long it is.
 constexpr float kFireFlight = 0.5f;
+// Room kept between the buttons and the screen's lower edge (design units), and
+// the least scale they are drawn at to keep it.
+constexpr float kEdgeMargin = 6;
+constexpr float kSmallest = 0.8f;
 
 // An item counter: a black number on a badge.
 eng::BitmapLabel* itemCounter(eng::Node& parent, float x, int count) {
@@ -49,6 +55,19 @@ void ItemBar::initLayout() {
   fireballButton_ = addPlayButton(menu_, GAMEMAIN_FIREBALL, fireballPoint_);
   if (fireballButton_) fireballButton_->setCallback([this](eng::MenuItem*) { menuFire(); });
   fireballIcon_ = addPlaySprite(&layer, GAMEMAIN_FIREBALL, fireballPoint_, 0);
+}
+
+float ItemBar::fitAbove(float bottom) {
+  float scale = 1;
+  for (const eng::MenuItemImage* b : {waveButton_, fireballButton_}) {
+    if (!b || b->getContentSize().height <= 0) continue;
+    const float room = b->getPositionY() - bottom - kEdgeMargin;
+    scale = std::min(scale, std::max(kSmallest, room / (b->getContentSize().height / 2)));
+  }
+  for (eng::Node* n : {static_cast<eng::Node*>(waveButton_), static_cast<eng::Node*>(fireballButton_),
+                       static_cast<eng::Node*>(fireballIcon_)})
+    if (n) n->setScale(scale);
+  return scale;
 }
 
 void ItemBar::initTxt() {

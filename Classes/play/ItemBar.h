@@ -58,6 +58,10 @@ class ItemBar {
 
   // The buttons and the icon (with the scene's layout) and the counters (with its texts).
   void initLayout();
+  // Where the screen ends right under the play area, the buttons are drawn a
+  // little smaller around their places, so they keep clear of the edge at
+  // `bottom`; returns the scale, for the rest of the bar to match.
+  float fitAbove(float bottom);
   void initTxt();
   // Reads the counts from the store and shows them.
   void updateTxt();

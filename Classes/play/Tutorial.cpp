@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "board/Bubble.h"
 #include "board/BubbleKinds.h"
@@ -56,20 +57,46 @@ Scales labelScales() {
   }
 }
 
-// The labels over the buttons stay clear of each other: no wider than the room
-// between two holes (reference units).
-constexpr float kButtonLabelRoom = 112;
+// A wording wider than `room` at `scale` is broken once, at its last space (the
+// object of "tap to ..." goes on the second line): two lines at a readable size
+// read better than one shrunk to fit.
+std::string brokenToFit(const std::string& text, float width, float room) {
+  if (width <= room || text.find('\n') != std::string::npos) return text;
+  const size_t last = text.rfind(' ');
+  if (last == std::string::npos) return text;
+  std::string two = text;
+  two[last] = '\n';
+  return two;
+}
 
-// A label centred at a design point; a wording wider than its room is made smaller.
+// A label centred at a design point; a wording wider than its room is broken into
+// two lines, then made smaller if it still does not fit.
 eng::BitmapLabel* veilLabel(eng::Node* on, const char* id, eng::Vec2 at, float scale,
                             float room = 0.95f * static_cast<float>(winSize_Width)) {
-  auto* l = eng::BitmapLabel::create(textFor(id, curLanguage), FONT_TITLE, eng::TextAlign::Center);
+  const std::string text = textFor(id, curLanguage);
+  auto* l = eng::BitmapLabel::create(text, FONT_TITLE, eng::TextAlign::Center);
+  const std::string fitted = brokenToFit(text, l->getContentSize().width * scale, room);
+  if (fitted != text) l->setString(fitted);
   const float w = l->getContentSize().width;
   l->setScale(w > 0 ? std::min(scale, room / w) : scale);
   l->setPosition(at);
   on->addChild(l);
   return l;
 }
+
+// The labels over the three buttons, each as wide as it may be without touching
+// its neighbours, the side pillars or the launcher's ring (reference units; the
+// wave's and the fireball's have open room on their outer sides).
+struct ButtonLabel {
+  const char* id;
+  eng::Vec2 at, atInIndonesian;
+  float room;
+};
+constexpr std::array<ButtonLabel, 3> kButtonLabels{{
+    {"tut.tap_wave", {90, 160}, {100, 170}, 140},
+    {"tut.tap_swap", {215, 130}, {215, 130}, 108},
+    {"tut.tap_fireball", {425, 145}, {425, 145}, 130},
+}};
 
 }  // namespace
 
@@ -126,11 +153,15 @@ void Tutorial::initCourse() {
       marks->addChild(arrow);
     }
   }
-  const eng::Vec2 wave = curLanguage == 4 ? designPoint(100, 170) : designPoint(90, 160);
-  const float room = kButtonLabelRoom * s;
-  veilLabel(marks, "tut.tap_wave", wave, scale.small, room);
-  veilLabel(marks, "tut.tap_swap", designPoint(215, 130), scale.small, room);
-  veilLabel(marks, "tut.tap_fireball", designPoint(425, 145), scale.small, room);
+  // The three read as one set: all at the size the tightest of them allows.
+  std::vector<eng::BitmapLabel*> tapLabels;
+  float tapScale = scale.small;
+  for (const ButtonLabel& b : kButtonLabels) {
+    const eng::Vec2 at = curLanguage == 4 ? b.atInIndonesian : b.at;
+    tapLabels.push_back(veilLabel(marks, b.id, designPoint(at.x, at.y), scale.small, b.room * s));
+    tapScale = std::min(tapScale, tapLabels.back()->getScale());
+  }
+  for (eng::BitmapLabel* l : tapLabels) l->setScale(tapScale);
   layer.addChild(marks, kZVeil);
   veil_.push_back(marks);
 

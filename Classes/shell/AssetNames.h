@@ -82,6 +82,12 @@ inline const std::vector<CharMapFont>& charMapFonts() {
   return fonts;
 }
 
+// How far down from its top edge the play scene's banner is solid, in design
+// units. The picture is taller (the rest is a soft shadow over the board): its
+// counters sit at a fixed height above the picture's lower edge, and the face ends
+// just below them, so a short screen keeps the row above the ceiling in view.
+inline constexpr float kBannerFaceDepth = 79;
+
 // Pictures with words on them are drawn once per language and stored under the
 // language's own folder, the first search path while that language is in force.
 // `curLanguage` 1 (and any value but 2, 3 and 4) is Chinese, 2 English, 3 Thai,

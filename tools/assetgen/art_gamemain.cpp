@@ -65,17 +65,33 @@ void levelFlag(cairo_t* cr, double cx, double cy) {
 }
 
 void banner(Out& out) {
-  // 480 x 100: level badge at x 82, coin counter at 157, score box at 406 (counters
-  // at 34 from the bottom), target caption at (277, 60).
-  Canvas c(480, 100);
+  // 480 x 100, as tall as the steel shot's stop line needs. The counters sit 34
+  // above the lower edge (image row 66) and the target caption at (277, 40); the face
+  // ends just below the counters' slots, the rows under it are only a soft shadow,
+  // so a short screen keeps the row above the ceiling in view.
+  constexpr int kW = 480, kH = 100;
+  constexpr double face = assets::kBannerFaceDepth, row = 66, corner = 10;
+  Canvas c(kW, kH);
   cairo_t* cr = c.cr();
-  cairo_move_to(cr, 0, 0);
-  cairo_line_to(cr, 480, 0);
-  cairo_line_to(cr, 480, 80);
-  cairo_curve_to(cr, 400, 96, 320, 100, 240, 100);
-  cairo_curve_to(cr, 160, 100, 80, 96, 0, 80);
-  cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 100);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, face - 2, 0, face + 9);
+  cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0.05, 0.15, 0.35);
+  cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0.05, 0.15, 0);
+  cairo_rectangle(cr, 6, face - 2, kW - 12, 11);
+  cairo_set_source(cr, shade);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shade);
+  auto facePath = [&] {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, kW, 0);
+    cairo_line_to(cr, kW, face - corner);
+    cairo_arc(cr, kW - corner, face - corner, corner, 0, kPi / 2);
+    cairo_line_to(cr, corner, face);
+    cairo_arc(cr, corner, face - corner, corner, kPi / 2, kPi);
+    cairo_close_path(cr);
+  };
+  facePath();
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, face);
   // Solid: nothing of the board may show through the counters.
   cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.25, 0.5);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.1, 0.45, 0.75);
@@ -85,9 +101,9 @@ void banner(Out& out) {
   cairo_set_line_width(cr, 4);
   setColor(cr, pal::panelEdge);
   cairo_stroke(cr);
-  // Slots (y in image rows: 100 - 34 = 66 is the counters' line).
+  // Slots, on the counters' line, as deep as the digits and a little more.
   auto slot = [&](double cx, double w) {
-    roundRect(cr, cx - w / 2, 52, w, 28, 14);
+    roundRect(cr, cx - w / 2, row - 11, w, 22, 11);
     cairo_set_source_rgba(cr, 0, 0.08, 0.2, 0.6);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.5);
@@ -97,13 +113,16 @@ void banner(Out& out) {
   slot(82, 50);
   slot(165, 66);
   slot(406, 120);
-  levelFlag(cr, 46, 66);
-  drawCoin(cr, 124, 66, 12);
-  // Little corals hanging on the rim.
-  for (int i = 0; i < 6; ++i) {
-    double x = 20 + i * 88;
+  cairo_save(cr);
+  cairo_translate(cr, 46, row);
+  cairo_scale(cr, 0.8, 0.8);
+  levelFlag(cr, 0, 0);
+  cairo_restore(cr);
+  drawCoin(cr, 124, row, 10);
+  // Little corals hanging on the rim, clear of the target caption.
+  for (double x : {20.0, 92.0, 164.0, 370.0, 460.0}) {
     cairo_arc(cr, x, 10, 5, 0, 2 * kPi);
-    setColor(cr, i % 2 ? pal::coral : rgb255(255, 200, 80), 0.9);
+    setColor(cr, static_cast<int>(x) % 3 ? pal::coral : rgb255(255, 200, 80), 0.9);
     cairo_fill(cr);
   }
   out.png("GameMain/GameMain_Banner.png", c);
@@ -258,10 +277,12 @@ void aim(Out& out) {
 // of the plate's centre and 2 below it, in reference units), so the white count
 // reads on any ground.
 void limitPlate(Out& out, const char* file, bool shots) {
-  constexpr int kW = 96, kH = 36;
+  // Low, so that on a screen with no room below the play area it still clears the
+  // screen's lower edge.
+  constexpr int kW = 96, kH = 30;
   Canvas c(kW, kH);
   cairo_t* cr = c.cr();
-  roundRect(cr, 1.5, 2.5, kW - 3, kH - 4, (kH - 4) / 2.0);
+  roundRect(cr, 1.5, 2, kW - 3, kH - 4, (kH - 4) / 2.0);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, kH - 2);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.2, 0.5, 0.85);
   cairo_pattern_add_color_stop_rgb(p, 1, 0.05, 0.22, 0.5);
@@ -272,7 +293,7 @@ void limitPlate(Out& out, const char* file, bool shots) {
   setColor(cr, rgb255(255, 236, 170));
   cairo_stroke(cr);
   // The window, centred 10.5 right of and 1.5 below the plate's centre.
-  roundRect(cr, 33, 7, 59, 25, 12.5);
+  roundRect(cr, 33, 6, 59, 21, 10.5);
   cairo_set_source_rgba(cr, 0, 0.06, 0.18, 0.9);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.2);
@@ -280,10 +301,10 @@ void limitPlate(Out& out, const char* file, bool shots) {
   cairo_stroke(cr);
   cairo_save(cr);
   if (shots) {
-    cairo_translate(cr, 3, 3);
-    drawBubbleHeap(cr, 30);
+    cairo_translate(cr, 5, 1);
+    drawBubbleHeap(cr, 27);
   } else {
-    drawClock(cr, 18, kH / 2.0, 13.5);
+    drawClock(cr, 18, kH / 2.0, 11.5);
   }
   cairo_restore(cr);
   out.png(file, c);
@@ -550,6 +571,8 @@ struct Caption {
   const char* textId;
   int w, h;
   RGB top, bottom, outline;
+  // The words' size; 0 for the usual share of the picture's height.
+  double textSize = 0;
 };
 
 void captions(Out& out) {
@@ -574,7 +597,9 @@ void captions(Out& out) {
       {TXT_BESTSCORE, "cap.best", 130, 36, goldT, goldB, brown},
       {TXT_PROGRESS, "cap.progress", 170, 40, blueT, blueB, navy},
       {TXT_SCORE, "cap.score", 130, 36, goldT, goldB, brown},
-      {TXT_REWARD, "cap.reward", 130, 36, greenT, greenB, forest},
+      // Low, with words of the usual size: the coins counted up under it pulse up
+      // to half as large again, and must not reach it.
+      {TXT_REWARD, "cap.reward", 130, 30, greenT, greenB, forest, 26},
       {TXT_TITLE_COMPLETE, "cap.title_complete", 320, 64, goldT, goldB, brown},
       {TXT_TITLE_GAMEOVER, "cap.title_gameover", 300, 64, redT, redB, wine},
       {TXT_TITLE_HELP, "cap.title_help", 220, 64, blueT, blueB, navy},
@@ -592,7 +617,7 @@ void captions(Out& out) {
       }
       Canvas c(cap.w, cap.h);
       TextStyle st;
-      st.size = cap.h * 0.72;
+      st.size = cap.textSize > 0 ? cap.textSize : cap.h * 0.72;
       st.top = cap.top;
       st.bottom = cap.bottom;
       st.outline = cap.outline;

@@ -2,11 +2,20 @@
 // fixed shots are played through their captions (start display, "Ready"/"Go",
 // praise, target done, combos), and at every step no two shown labels may
 // overlap, no counter may lie over a board cell the player can see, and the
-// start display's panel must be gone once a shot can be fired.
+// start display's panel must be gone once a shot can be fired. The dialogs over
+// play (pause, result won and lost, pre-level) are held to the same rule for
+// their own labels, which must also lie whole on the screen.
+#include <map>
 #include <sstream>
 
 #include "../play/PlayFixture.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/BitmapLabel.h"
+#include "engine/nodes/CharMapLabel.h"
+#include "engine/nodes/Sprite.h"
+#include "screens/Dialog.h"
+#include "screens/GameOver.h"
+#include "screens/LevelInfo.h"
 #include "shell/ScreenFit.h"
 
 namespace {
@@ -24,6 +33,49 @@ std::string describe(const eng::Rect& r) {
   std::ostringstream o;
   o << "(" << r.minX() << ", " << r.minY() << ") to (" << r.maxX() << ", " << r.maxY() << ")";
   return o.str();
+}
+
+// The pictures with words on them that are loaded now, by texture.
+std::map<const eng::Texture*, std::string> wordedPictures() {
+  std::map<const eng::Texture*, std::string> out;
+  for (const std::string& f : assets::wordedFiles())
+    if (const eng::Texture* t = eng::TextureCache::instance().find(f)) out[t] = f;
+  return out;
+}
+
+// Every label a node shows, with its rectangle in world space: a bitmap-font or
+// digit label with text, or a picture with words, itself and every node above it
+// visible and not clear.
+void shownLabelsBelow(const eng::Node* n, const std::map<const eng::Texture*, std::string>& worded,
+                      std::vector<GameMain::ShownLabel>& out) {
+  if (!n->isVisible() || n->getOpacity() == 0) return;
+  std::string text;
+  if (auto* l = dynamic_cast<const eng::BitmapLabel*>(n)) text = l->getString();
+  if (auto* l = dynamic_cast<const eng::CharMapLabel*>(n)) text = l->getString();
+  if (auto* p = dynamic_cast<const eng::Sprite*>(n)) {
+    const auto w = worded.find(p->getTexture());
+    if (w != worded.end()) text = w->second;
+  }
+  const eng::Size size = n->getContentSize();
+  if (!text.empty() && size.width > 0 && size.height > 0) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (eng::Vec2 c : {eng::Vec2{0, 0}, eng::Vec2{size.width, 0}, eng::Vec2{0, size.height}, eng::Vec2{size.width, size.height}}) {
+      const eng::Vec2 w = n->convertToWorldSpace(c);
+      x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+    }
+    if (x1 - x0 > 0.5f && y1 - y0 > 0.5f) out.push_back({text, {x0, y0, x1 - x0, y1 - y0}, true});
+  }
+  for (const eng::Node* c : n->getChildren()) shownLabelsBelow(c, worded, out);
+}
+
+// The dialog on top under `root`, if one is up.
+const Dialog* topDialog(const eng::Node* root) {
+  const Dialog* top = nullptr;
+  for (const eng::Node* c : root->getChildren()) {
+    if (auto* d = dynamic_cast<const Dialog*>(c)) top = d;
+    if (const Dialog* below = topDialog(c)) top = below;
+  }
+  return top;
 }
 
 class LayoutScene : public PlayScene {
@@ -68,6 +120,40 @@ class LayoutScene : public PlayScene {
     }
     const bool playable = g->runModel().gameState == GameState::Ready && in(g).touchable() && in(g).currentBubble();
     if (playable && g->startPanel()) fault("the start display's panel is still up while a shot can be fired");
+  }
+
+  // Steps while the top dialog slides in, then for a while with it open (counters
+  // counting up): its labels never overlap and lie whole on the screen, and it
+  // shows at least the labels it is known to have.
+  void watchDialog(const char* which, int frames, int labelsAtLeast, const Dialog* given = nullptr) {
+    const eng::Node* root = eng::Director::instance().runningScene();
+    const Dialog* d = given;
+    for (int i = 0; i < 900 && !(d && d->state() == Dialog::State::Open); ++i) {
+      steps(1);
+      if (!given) d = topDialog(root);
+    }
+    ASSERT_NE(d, nullptr) << which << " never opened";
+    ASSERT_EQ(d->state(), Dialog::State::Open) << which << " never finished opening";
+    const eng::Rect screen = eng::Director::instance().frameInDesign();
+    const std::map<const eng::Texture*, std::string> worded = wordedPictures();
+    int seen = 0;
+    for (int i = 0; i < frames && faults_ < kMaxFaults; ++i) {
+      ++frame_;
+      std::vector<GameMain::ShownLabel> labels;
+      shownLabelsBelow(d, worded, labels);
+      seen = std::max(seen, static_cast<int>(labels.size()));
+      for (size_t a = 0; a < labels.size(); ++a) {
+        const eng::Rect& r = labels[a].rect;
+        if (r.minX() < screen.minX() || r.maxX() > screen.maxX() || r.minY() < screen.minY() || r.maxY() > screen.maxY())
+          fault(std::string(which) + ": \"" + labels[a].name + "\" " + describe(r) + " leaves the screen " + describe(screen));
+        for (size_t b = a + 1; b < labels.size(); ++b)
+          if (overlap(r, labels[b].rect))
+            fault(std::string(which) + ": \"" + labels[a].name + "\" " + describe(r) + " overlaps \"" + labels[b].name +
+                  "\" " + describe(labels[b].rect));
+      }
+      steps(1);
+    }
+    EXPECT_GE(seen, labelsAtLeast) << which << " showed fewer labels than it has";
   }
 
   void fault(const std::string& what) {
@@ -180,6 +266,40 @@ TEST_F(LayoutScene, RealLevelsAndTheirCaptionsNeverOverlapOnAnyScreen) {
       g->showTxt(TXT_FAIL, true);
       watch(g, 90);
     }
+  }
+}
+
+// The dialogs over play on every screen shape: the pause dialog of a run, the
+// result of a won and of a lost run (their counters counting up), and the
+// pre-level dialog of a level with a target, a limit and stars to show.
+TEST_F(LayoutScene, DialogLabelsNeverOverlapOrLeaveTheScreenOnAnyScreen) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    frame_ = faults_ = 0;
+    fitScreen(shape);
+    eng::Random::seed(1);
+    writeLevel(42, "30,2,500,4,1000", kDropAll);
+    GameMain* g = play(42);
+    untilReadyWatching(g);
+    g->menuPause();
+    watchDialog("the pause dialog", 60, 1);
+    eng::InputDispatcher::instance().backKey();
+    for (int i = 0; i < 120 && bIsPause; ++i) steps(1);
+    ASSERT_FALSE(bIsPause);
+    // One blue shot up the middle drops the board: won, three stars.
+    shootUp(g, BubbleColor::Blue);
+    watchDialog("the won result", 240, 9);
+    ASSERT_EQ(g->runModel().gameState, GameState::Won);
+
+    // One shot allowed and a target out of reach: lost.
+    writeLevel(43, "1,2,90000,4,1000", kDropAll);
+    GameMain* lost = play(43);
+    shootUp(lost, BubbleColor::Yellow);
+    watchDialog("the lost result", 120, 5);
+    ASSERT_EQ(lost->runModel().gameState, GameState::Failed);
+
+    const LevelInfo* info = LevelInfo::create(eng::Director::instance().runningScene(), nullptr, 42);
+    watchDialog("the pre-level dialog", 30, 3, info);
   }
 }
 
