@@ -29,10 +29,10 @@ const std::vector<TextEntry>& textsGeneral() {
        "บับเบิลลูกไฟพุ่งไปได้ทุกมุมที่ไม่มี\nบับเบิลขวางทาง แล้วระเบิด\nทำลายบับเบิลจำนวนมาก",
        "Bola api bisa menjangkau sudut mana pun\nyang tak terhalang gelembung, lalu meledak\n"
        "dan menghancurkan banyak gelembung."},
-      {"tut.tap_wave", "点击使用海浪", "Tap to use wave", "แตะเพื่อใช้คลื่น", "Ketuk untuk\npakai ombak"},
-      {"tut.tap_swap", "点击交换泡泡", "Tap to swap bubble", "แตะเพื่อสลับบับเบิล",
-       "Ketuk untuk\ntukar gelembung"},
-      {"tut.tap_fireball", "点击使用火球", "Tap to use fireball", "แตะเพื่อใช้ลูกไฟ",
+      // Over the buttons, in two short lines (the English breaks itself).
+      {"tut.tap_wave", "点击使用\n海浪", "Tap to use wave", "แตะเพื่อใช้\nคลื่น", "Ketuk untuk\npakai ombak"},
+      {"tut.tap_swap", "点击交换\n泡泡", "Tap to swap bubble", "แตะเพื่อสลับ\nบับเบิล", "Ketuk untuk\ntukar bola"},
+      {"tut.tap_fireball", "点击使用\n火球", "Tap to use fireball", "แตะเพื่อใช้\nลูกไฟ",
        "Ketuk untuk\npakai bola api"},
 
       // Tutorial overlay: the line under a hinted bubble or the boss.

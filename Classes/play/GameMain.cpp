@@ -153,7 +153,10 @@ void GameMain::initLayout() {
   // for the whole picture, its top (behind the banner) is left out, not the sand
   // the launcher and the item buttons stand on.
   const float halfSea = background->getContentSize().height * background->getScaleY() / 2;
-  background->setPositionY(std::max(background->getPositionY(), halfSea));
+  // (Below a design area that ends above the screen's edge lie the bars, which the
+  // backdrop fills.)
+  const float screenBottom = std::max(0.0f, eng::Director::instance().frameInDesign().minY());
+  background->setPositionY(std::max(background->getPositionY(), screenBottom + halfSea));
   addPlaySprite(this, GAMEMAIN_FG, designPoint(0, 480), 9);
   addPlaySprite(this, GAMEMAIN_FG, designPoint(640, 480), 9)->setFlippedX(true);
 

@@ -67,6 +67,7 @@ float ItemBar::fitAbove(float bottom) {
   for (eng::Node* n : {static_cast<eng::Node*>(waveButton_), static_cast<eng::Node*>(fireballButton_),
                        static_cast<eng::Node*>(fireballIcon_)})
     if (n) n->setScale(scale);
+  buttonScale_ = scale;
   return scale;
 }
 
@@ -123,7 +124,7 @@ void ItemBar::menuFire() {
 }
 
 void ItemBar::changeToFire() {
-  if (fireballButton_) fireballButton_->runAction(eng::sequence(eng::delay(0.1f), eng::scaleTo(0.1f, 1.0f)));
+  if (fireballButton_) fireballButton_->runAction(eng::sequence(eng::delay(0.1f), eng::scaleTo(0.1f, buttonScale_)));
 }
 
 void ItemBar::readyToFire(bool loaded) {
@@ -188,7 +189,7 @@ void ItemBar::cleanAll() {
   }
   if (fireballButton_) {
     fireballButton_->stopAllActions();
-    fireballButton_->setScale(1);
+    fireballButton_->setScale(buttonScale_);
   }
 }
 

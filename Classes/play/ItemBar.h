@@ -102,6 +102,8 @@ class ItemBar {
   eng::Menu* menu_ = nullptr;
   eng::MenuItemImage* waveButton_ = nullptr;
   eng::MenuItemImage* fireballButton_ = nullptr;
+  // The buttons' size on this screen (see fitAbove).
+  float buttonScale_ = 1;
   eng::Sprite* fireballIcon_ = nullptr;
   eng::BitmapLabel* waveLabel_ = nullptr;
   eng::BitmapLabel* fireLabel_ = nullptr;

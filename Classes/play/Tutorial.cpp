@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ constexpr float kPressSeconds = 0.3f;
 constexpr float kBossTipSeconds = 1.5f;
 constexpr const char* kBossTipTimer = "bossTip";
 
+// Room kept between a title of the veil and its text (reference units).
+constexpr float kVeilTextGap = 4;
+
 // The holes over the controls, in design points of the play area and reference radii.
 struct Hole {
   float x, y, radius;
@@ -57,28 +61,35 @@ Scales labelScales() {
   }
 }
 
-// A wording wider than `room` at `scale` is broken once, at its last space (the
-// object of "tap to ..." goes on the second line): two lines at a readable size
-// read better than one shrunk to fit.
+// A wording wider than `room` at `scale` is broken once, at the space that leaves
+// the shorter longest line (the later one of two as good): two lines at a readable
+// size read better than one shrunk to fit.
 std::string brokenToFit(const std::string& text, float width, float room) {
   if (width <= room || text.find('\n') != std::string::npos) return text;
-  const size_t last = text.rfind(' ');
-  if (last == std::string::npos) return text;
+  size_t best = std::string::npos, bestLongest = text.size();
+  for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+    const size_t longest = std::max(i, text.size() - i - 1);
+    if (longest <= bestLongest) best = i, bestLongest = longest;
+  }
+  if (best == std::string::npos) return text;
   std::string two = text;
-  two[last] = '\n';
+  two[best] = '\n';
   return two;
 }
 
 // A label centred at a design point; a wording wider than its room is broken into
-// two lines, then made smaller if it still does not fit.
+// two lines, then made smaller if it is still too wide or too tall.
 eng::BitmapLabel* veilLabel(eng::Node* on, const char* id, eng::Vec2 at, float scale,
-                            float room = 0.95f * static_cast<float>(winSize_Width)) {
+                            float room = 0.95f * static_cast<float>(winSize_Width),
+                            float height = std::numeric_limits<float>::max()) {
   const std::string text = textFor(id, curLanguage);
   auto* l = eng::BitmapLabel::create(text, FONT_TITLE, eng::TextAlign::Center);
   const std::string fitted = brokenToFit(text, l->getContentSize().width * scale, room);
   if (fitted != text) l->setString(fitted);
-  const float w = l->getContentSize().width;
-  l->setScale(w > 0 ? std::min(scale, room / w) : scale);
+  const eng::Size size = l->getContentSize();
+  if (size.width > 0) scale = std::min(scale, room / size.width);
+  if (size.height > 0) scale = std::min(scale, height / size.height);
+  l->setScale(scale);
   l->setPosition(at);
   on->addChild(l);
   return l;
@@ -94,7 +105,7 @@ struct ButtonLabel {
 };
 constexpr std::array<ButtonLabel, 3> kButtonLabels{{
     {"tut.tap_wave", {90, 160}, {100, 170}, 140},
-    {"tut.tap_swap", {215, 130}, {215, 130}, 108},
+    {"tut.tap_swap", {215, 130}, {215, 130}, 116},
     {"tut.tap_fireball", {425, 145}, {425, 145}, 130},
 }};
 
@@ -130,10 +141,16 @@ void Tutorial::initCourse() {
   clip->setInverted(true);
   auto* dark = eng::LayerColor::create(kDark);
   clip->addChild(dark);
-  veilLabel(dark, "tut.how_to_play", designPoint(320, 780), scale.title);
-  veilLabel(dark, "tut.controls", designPoint(320, 700), scale.text);
-  veilLabel(dark, "tut.fireball_title", designPoint(320, 580), scale.title);
-  veilLabel(dark, "tut.fireball_text", designPoint(320, 500), scale.text);
+  // Each text under its title, no taller than the room between that title and
+  // the next piece down (the second title, the buttons).
+  auto titled = [&](const char* title, eng::Vec2 titleAt, const char* text, eng::Vec2 textAt) {
+    const float titleBottom = veilLabel(dark, title, designPoint(titleAt.x, titleAt.y), scale.title)->getBoundingBox().minY();
+    const eng::Vec2 at = designPoint(textAt.x, textAt.y);
+    veilLabel(dark, text, at, scale.text, 0.95f * static_cast<float>(winSize_Width),
+              2 * (titleBottom - at.y - kVeilTextGap * s));
+  };
+  titled("tut.how_to_play", {320, 780}, "tut.controls", {320, 700});
+  titled("tut.fireball_title", {320, 580}, "tut.fireball_text", {320, 500});
   // The touches the buttons leave stop here: nothing reaches the board beneath.
   auto block = std::make_unique<eng::TouchListener>(kVeilTouchPriority, true);
   block->onBegan = [](const eng::Touch&) { return true; };

@@ -53,7 +53,9 @@ constexpr int kActPulse = 7103;
 const char* const kTimeTimer = "updateTime";
 const char* const kActTimer = "act";
 
-// The decorations: two sets, one low on the map and one high.
+// The decorations: two sets, one low on the map and one high. The low octopus
+// swims among the first levels rather than at the top of the opening view, where
+// the coin and life counters stand on every screen shape.
 struct DecorationSet {
   eng::Vec2 fountain, ducks, octopus, ship, crabBoss, crab, dais, plants, lurker;
   float shipScale;
@@ -61,7 +63,7 @@ struct DecorationSet {
   bool lurkerSwims;
 };
 constexpr DecorationSet kDecorations[] = {
-    {{120, 780}, {260, 682}, {235, 1075}, {435, 1970}, {268, 2260}, {373, 1849}, {260, 2958}, {216, 3253},
+    {{120, 780}, {260, 682}, {440, 787}, {435, 1970}, {268, 2260}, {373, 1849}, {260, 2958}, {216, 3253},
      {214, 3200}, 0.8f, true, false},
     {{480, 4600}, {290, 4504}, {400, 4100}, {229, 5760}, {295, 5319}, {171, 4921}, {380, 6720}, {99, 6288},
      {440, 6510}, 1.0f, false, true},

@@ -86,7 +86,7 @@ inline const std::vector<CharMapFont>& charMapFonts() {
 // units. The picture is taller (the rest is a soft shadow over the board): its
 // counters sit at a fixed height above the picture's lower edge, and the face ends
 // just below them, so a short screen keeps the row above the ceiling in view.
-inline constexpr float kBannerFaceDepth = 79;
+inline constexpr float kBannerFaceDepth = 78;
 
 // Pictures with words on them are drawn once per language and stored under the
 // language's own folder, the first search path while that language is in force.

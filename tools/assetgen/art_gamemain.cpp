@@ -103,7 +103,7 @@ void banner(Out& out) {
   cairo_stroke(cr);
   // Slots, on the counters' line, as deep as the digits and a little more.
   auto slot = [&](double cx, double w) {
-    roundRect(cr, cx - w / 2, row - 11, w, 22, 11);
+    roundRect(cr, cx - w / 2, row - 10, w, 20, 10);
     cairo_set_source_rgba(cr, 0, 0.08, 0.2, 0.6);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.5);

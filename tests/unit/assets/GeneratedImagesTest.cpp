@@ -115,6 +115,28 @@ SDL_Color rowColour(SDL_Surface* s, int y) {
   return {Uint8(sum[0] / rgb->w), Uint8(sum[1] / rgb->w), Uint8(sum[2] / rgb->w), 255};
 }
 
+// The alpha of one pixel of a picture.
+Uint8 alphaAt(SDL_Surface* s, int x, int y) {
+  Surface rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+  return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+}
+
+TEST(GeneratedImages, TheBannersFaceEndsWhereThePlaySceneCountsOnIt) {
+  // Solid down to the face's depth across its width (nothing of the board shows
+  // through the counters), and no more than a fading shadow below it: the board
+  // shows there on short screens.
+  Surface s = load("GameMain/GameMain_Banner.png");
+  ASSERT_TRUE(s);
+  const int face = static_cast<int>(assets::kBannerFaceDepth);
+  ASSERT_LT(face + 8, s->h);
+  for (int x : {20, s->w / 4, s->w / 2, 3 * s->w / 4, s->w - 20}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(alphaAt(s.get(), x, face - 3), 255);
+    EXPECT_LT(alphaAt(s.get(), x, face + 2), 128);
+    EXPECT_EQ(alphaAt(s.get(), x, face + 10), 0);
+  }
+}
+
 TEST(GeneratedImages, MapStripsJoinWithoutSeams) {
   // The eight map images are stacked in the order 0 1 2 3 1 2 3 0, so every strip's
   // top row must meet every strip's bottom row, and all must be as wide.

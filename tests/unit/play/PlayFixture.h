@@ -36,6 +36,7 @@ class PlayInside {
   RunModel& run() const { return g_->run; }
   BossFight& boss() const { return g_->boss; }
   auto& aimLineOn() const { return g_->aimLineOn; }
+  auto& background() const { return g_->background; }
   auto& clearCount() const { return g_->clearCount; }
   auto& coinLabel() const { return g_->coinLabel; }
   auto& colorCount() const { return g_->colorCount; }

@@ -5,16 +5,22 @@
 // start display's panel must be gone once a shot can be fired. The dialogs over
 // play (pause, result won and lost, pre-level) are held to the same rule for
 // their own labels, which must also lie whole on the screen.
+#include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "../play/PlayFixture.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/BitmapLabel.h"
 #include "engine/nodes/CharMapLabel.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "screens/Dialog.h"
 #include "screens/GameOver.h"
+#include "data/Texts.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "screens/LevelInfo.h"
 #include "shell/ScreenFit.h"
 
@@ -35,6 +41,13 @@ std::string describe(const eng::Rect& r) {
   return o.str();
 }
 
+// The picture a node shows: a sprite's, or a button's picture of the moment.
+const eng::Texture* pictureOf(const eng::Node* n) {
+  if (auto* p = dynamic_cast<const eng::Sprite*>(n)) return p->getTexture();
+  if (auto* b = dynamic_cast<const eng::MenuItemImage*>(n)) return b->shownPicture() ? b->shownPicture()->getTexture() : nullptr;
+  return nullptr;
+}
+
 // The pictures with words on them that are loaded now, by texture.
 std::map<const eng::Texture*, std::string> wordedPictures() {
   std::map<const eng::Texture*, std::string> out;
@@ -52,10 +65,7 @@ void shownLabelsBelow(const eng::Node* n, const std::map<const eng::Texture*, st
   std::string text;
   if (auto* l = dynamic_cast<const eng::BitmapLabel*>(n)) text = l->getString();
   if (auto* l = dynamic_cast<const eng::CharMapLabel*>(n)) text = l->getString();
-  if (auto* p = dynamic_cast<const eng::Sprite*>(n)) {
-    const auto w = worded.find(p->getTexture());
-    if (w != worded.end()) text = w->second;
-  }
+  if (const auto w = worded.find(pictureOf(n)); w != worded.end()) text = w->second;
   const eng::Size size = n->getContentSize();
   if (!text.empty() && size.width > 0 && size.height > 0) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -179,6 +189,8 @@ class LayoutScene : public PlayScene {
   }
 
   static constexpr int kMaxFaults = 8;
+  // The least line height of a text meant to be read, in design units.
+  static constexpr float kReadableLine = 14;
   int frame_ = 0;
   int faults_ = 0;
 };
@@ -301,6 +313,113 @@ TEST_F(LayoutScene, DialogLabelsNeverOverlapOrLeaveTheScreenOnAnyScreen) {
     const LevelInfo* info = LevelInfo::create(eng::Director::instance().runningScene(), nullptr, 42);
     watchDialog("the pre-level dialog", 30, 3, info);
   }
+}
+
+// Every visible sprite below `n` showing one of these pictures, as world rectangles.
+void picturesBelow(const eng::Node* n, const std::set<const eng::Texture*>& pictures, std::vector<eng::Rect>& out) {
+  if (!n->isVisible()) return;
+  if (pictures.count(pictureOf(n))) {
+    const eng::Size size = n->getContentSize();
+    const eng::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({size.width, size.height});
+    out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+  }
+  for (const eng::Node* c : n->getChildren()) picturesBelow(c, pictures, out);
+}
+
+// The frame around the board on every screen shape: a seven-row board is wholly
+// in view once it has risen, its top row then one row above the ceiling (the
+// banner's face ends above it), the item
+// buttons and the limit's plate keep clear of the screen's lower edge, and the sea
+// picture's floor lies on that edge instead of being cut off below it.
+TEST_F(LayoutScene, TheFrameAroundTheBoardFitsEveryScreen) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    frame_ = faults_ = 0;
+    fitScreen(shape);
+    eng::Random::seed(1);
+    writeLevel(44, "30,2,90000,7,1000", rowsOf(7, "0|1,0|3,0|5,0|6,0|1,0|3,0|5,0|6,0|1"));
+    GameMain* g = play(44);
+    untilReadyWatching(g);
+    EXPECT_EQ(g->visibleCells().size(), g->boardModel().bubbles.size()) << "part of the board is under the banner";
+
+    const eng::Rect screen = eng::Director::instance().frameInDesign();
+    std::set<const eng::Texture*> bar;
+    for (const std::string* f : {&GAMEMAIN_WAVE, &GAMEMAIN_FIREBALL, &GAMEMAIN_LIMIT_BUBBLE, &GAMEMAIN_LIMIT_TIME})
+      if (const eng::Texture* t = eng::TextureCache::instance().find(*f)) bar.insert(t);
+    std::vector<eng::Rect> pieces;
+    picturesBelow(g, bar, pieces);
+    EXPECT_GE(pieces.size(), 4u) << "wave, fireball button and icon, limit plate";
+    for (const eng::Rect& r : pieces)
+      EXPECT_GE(r.minY(), screen.minY() + 4) << describe(r) << " crowds the lower edge of " << describe(screen);
+
+    // (Bars below the design area are the backdrop's.)
+    const eng::Rect sea = in(g).background()->getBoundingBox();
+    const float floor = std::max(0.0f, screen.minY());
+    EXPECT_LE(sea.minY(), floor + 0.5f) << "a strip under the sea picture";
+    if (sea.size.height >= screen.size.height)
+      EXPECT_GE(sea.minY(), floor - 0.5f) << "the sea floor is cut off below the screen";
+  }
+}
+
+// Text the level-1 veil shows, whitespace aside (the hints may be broken into lines).
+std::string squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\n') out += c;
+  return out;
+}
+
+// The level-1 veil on every screen shape and in every language: its seven labels
+// lie on the screen, clear of each other; the title stands below the banner; and
+// the three hints over the buttons are drawn at one size, large enough to read.
+TEST_F(LayoutScene, TheFirstLevelsVeilReadsWellOnEveryScreen) {
+  const char* const titles[] = {"tut.how_to_play", "tut.controls", "tut.fireball_title", "tut.fireball_text"};
+  const char* const hints[] = {"tut.tap_wave", "tut.tap_swap", "tut.tap_fireball"};
+  const int language = curLanguage;
+  for (int lang : {1, 2, 3, 4}) {
+    for (const Shape& shape : kShapes) {
+      SCOPED_TRACE("language " + std::to_string(lang) + " at " + std::to_string(shape.width) + "x" +
+                   std::to_string(shape.height));
+      frame_ = faults_ = 0;
+      curLanguage = lang;
+      eng::FileUtils::instance().setSearchPaths({assets::languageFolder(lang)});
+      fitScreen(shape);
+      GameMain* g = play(1);
+      steps(60);
+      ASSERT_TRUE(g->tutorial().veilShown());
+      std::vector<GameMain::ShownLabel> all;
+      shownLabelsBelow(g, {}, all);
+      std::map<std::string, GameMain::ShownLabel> veil;
+      std::map<std::string, float> lineHeight;
+      for (const char* id : titles) veil.emplace(id, GameMain::ShownLabel{});
+      for (const char* id : hints) veil.emplace(id, GameMain::ShownLabel{});
+      for (const GameMain::ShownLabel& l : all)
+        for (auto& [id, found] : veil)
+          if (squeezed(l.name) == squeezed(textFor(id.c_str(), lang))) {
+            found = l;
+            const int lines = 1 + static_cast<int>(std::count(l.name.begin(), l.name.end(), '\n'));
+            lineHeight[id] = l.rect.size.height / static_cast<float>(lines);
+          }
+      const eng::Rect screen = eng::Director::instance().frameInDesign();
+      for (auto a = veil.begin(); a != veil.end(); ++a) {
+        ASSERT_FALSE(a->second.name.empty()) << a->first << " is not shown";
+        const eng::Rect& r = a->second.rect;
+        EXPECT_TRUE(r.minX() >= screen.minX() && r.maxX() <= screen.maxX() && r.minY() >= screen.minY() &&
+                    r.maxY() <= screen.maxY())
+            << a->first << " " << describe(r) << " leaves the screen";
+        for (auto b = std::next(a); b != veil.end(); ++b)
+          EXPECT_FALSE(overlap(r, b->second.rect)) << a->first << " " << describe(r) << " overlaps " << b->first << " "
+                                                   << describe(b->second.rect);
+      }
+      EXPECT_LE(veil["tut.how_to_play"].rect.maxY(), g->bannerEdge()) << "the title runs under the banner";
+      for (const char* id : hints) {
+        EXPECT_FLOAT_EQ(lineHeight[id], lineHeight[hints[0]]) << id << " is not drawn at the others' size";
+        EXPECT_GE(lineHeight[id], kReadableLine) << id << " is too small to read";
+      }
+    }
+  }
+  curLanguage = language;
+  eng::FileUtils::instance().setSearchPaths({assets::languageFolder(language)});
 }
 
 }  // namespace
