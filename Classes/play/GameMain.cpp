@@ -124,6 +124,12 @@ void GameMain::initData() {
   swapArea = eng::Rect(180 * s + x, 10 * s + y, 60 * s, 60 * s);
 }
 
+std::string GameMain::seaPicture(int level) {
+  const int area = DataManager::getAreaByLevel(level);
+  const int areas = GAMEMAIN_BG_AREA.last - GAMEMAIN_BG_AREA.first + 1;
+  return GAMEMAIN_BG_AREA(((area - 1) % areas + areas) % areas + GAMEMAIN_BG_AREA.first);
+}
+
 void GameMain::initLayout() {
   const float s = SCALE_FACTOR;
   const float w = static_cast<float>(winSize_Width);
@@ -131,8 +137,7 @@ void GameMain::initLayout() {
   const float x = static_cast<float>(OFFSET_X);
   const float y = static_cast<float>(OFFSET_Y);
 
-  const int area = DataManager::getAreaByLevel(getDataManager()->getLevel());
-  const std::string sea = GAMEMAIN_BG_AREA(((area - 1) % 3 + 3) % 3 + 1);
+  const std::string sea = seaPicture(getDataManager()->getLevel());
   background = addPlaySprite(this, sea, designPoint(320, 480), 0);
   // The bars of a screen wider or taller than the design area show the same sea,
   // larger and darker, instead of bare edges.

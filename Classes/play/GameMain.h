@@ -70,6 +70,8 @@ class GameMain : public eng::Layer,
   static GameMain* create();
   // The play layer of the running play scene (nullptr when none).
   static GameMain* sharedGameMain();
+  // The sea behind the board of a level: one picture per map area, in turn.
+  static std::string seaPicture(int level);
 
   GameMain();
   ~GameMain() override;

@@ -5,6 +5,7 @@
 #include "HelloWorldScene.h"
 #include "data/DataManager.h"
 #include "data/csvManager.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "play/GameMain.h"
@@ -12,6 +13,7 @@
 #include "screens/LevelSelect.h"
 #include "screens/Pets.h"
 #include "shell/Globals.h"
+#include "shell/PicturesAhead.h"
 
 namespace {
 
@@ -85,6 +87,9 @@ void go(Screen screen) {
     return;
   }
   eng::Director::instance().runWithScene(scene);
+  // Built: what it showed is loaded, and the worker starts on what may come next.
+  auto& textures = eng::TextureCache::instance();
+  if (textures.preloading()) textures.ahead(picturesAhead(screen));
 }
 
 bool playable(int level) {

@@ -129,24 +129,15 @@ std::optional<std::string> FileUtils::lookUp(const std::string& name) const {
   return std::nullopt;
 }
 
-bool FileUtils::readFile(const std::string& name, std::string& out) const {
-  auto path = fullPath(name);
-  if (!path) {
-    if (isSafeName(name)) logProblem("asset missing", name, "FileUtils: no asset \"%s\"", name.c_str());
-    return false;
-  }
+FileUtils::ReadResult FileUtils::readPath(const std::string& path, std::string& out) {
   // Non-blocking, in case something other than the regular file just checked took its
   // place: a FIFO must not stall the game. The size is checked on what was opened.
-  int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    logProblem("asset read", *path, "FileUtils: cannot open %s: %s", path->c_str(), std::strerror(errno));
-    return false;
-  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return ReadResult::CannotOpen;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
-    logProblem("asset read", *path, "FileUtils: refused %s: not a regular file of at most %zu bytes", path->c_str(), kMaxFileBytes);
     ::close(fd);
-    return false;
+    return ReadResult::Refused;
   }
   std::string data;
   data.reserve(static_cast<size_t>(st.st_size));
@@ -162,12 +153,28 @@ bool FileUtils::readFile(const std::string& name, std::string& out) const {
     if (failed) break;
   }
   ::close(fd);
-  if (failed) {
-    logProblem("asset read", *path, "FileUtils: reading %s failed", path->c_str());
+  if (failed) return ReadResult::Failed;
+  out = std::move(data);
+  return ReadResult::Read;
+}
+
+bool FileUtils::readFile(const std::string& name, std::string& out) const {
+  auto path = fullPath(name);
+  if (!path) {
+    if (isSafeName(name)) logProblem("asset missing", name, "FileUtils: no asset \"%s\"", name.c_str());
     return false;
   }
-  out = std::move(data);
-  return true;
+  switch (readPath(*path, out)) {
+    case ReadResult::Read: return true;
+    case ReadResult::CannotOpen:
+      logProblem("asset read", *path, "FileUtils: cannot open %s: %s", path->c_str(), std::strerror(errno));
+      break;
+    case ReadResult::Refused:
+      logProblem("asset read", *path, "FileUtils: refused %s: not a regular file of at most %zu bytes", path->c_str(), kMaxFileBytes);
+      break;
+    case ReadResult::Failed: logProblem("asset read", *path, "FileUtils: reading %s failed", path->c_str()); break;
+  }
+  return false;
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& name) const {

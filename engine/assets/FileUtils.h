@@ -50,6 +50,12 @@ class FileUtils {
   bool readFile(const std::string& name, std::string& out) const;
   std::optional<std::string> readFile(const std::string& name) const;
 
+  enum class ReadResult { Read, CannotOpen, Refused, Failed };
+  // Reads a file by the path fullPath gave, within the same bounds as readFile, and
+  // says what went wrong instead of logging it. It touches nothing shared, so a worker
+  // thread may read with it.
+  static ReadResult readPath(const std::string& path, std::string& out);
+
  private:
   // The real path (after links) of the overlay or the root, worked out once per folder
   // name: every lookup needs it, and resolving it costs a system call per component.

@@ -25,6 +25,8 @@ const Texture* TextureCache::get(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second.get();
   if (!renderer_) return nullptr;
+  if (preloader_)
+    if (std::optional<Image> ready = preloader_->take(name)) return add(name, std::move(*ready));
   std::string bytes;
   if (!FileUtils::instance().readFile(name, bytes)) return nullptr;  // the file layer logged why
   Image img;
@@ -32,7 +34,7 @@ const Texture* TextureCache::get(const std::string& name) {
     logProblem("image decode", name, "TextureCache: cannot decode \"%s\"", name.c_str());
     return nullptr;
   }
-  return add(name, img);
+  return add(name, std::move(img));
 }
 
 const Texture* TextureCache::find(const std::string& name) const {
@@ -41,8 +43,14 @@ const Texture* TextureCache::find(const std::string& name) const {
 }
 
 const Texture* TextureCache::add(const std::string& name, const Image& image) {
-  if (!renderer_) return nullptr;
-  auto tex = renderer_->createTexture(image);
+  return renderer_ ? keep(name, renderer_->createTexture(image)) : nullptr;
+}
+
+const Texture* TextureCache::add(const std::string& name, Image&& image) {
+  return renderer_ ? keep(name, renderer_->createTexture(std::move(image))) : nullptr;
+}
+
+const Texture* TextureCache::keep(const std::string& name, std::unique_ptr<Texture> tex) {
   if (!tex) return nullptr;
   const Texture* raw = tex.get();
   auto& slot = textures_[name];
@@ -57,7 +65,8 @@ void TextureCache::remove(const std::string& name) {
 }
 
 void TextureCache::removeUnused() {
-  std::erase_if(textures_, [this](const auto& entry) { return droppable(*entry.second); });
+  std::erase_if(textures_,
+                [this](const auto& entry) { return droppable(*entry.second) && !ahead_.contains(entry.first); });
   std::erase_if(replaced_, [this](const auto& t) { return droppable(*t); });
 }
 
@@ -65,7 +74,29 @@ void TextureCache::keepLoaded() {
   for (const auto& entry : textures_) kept_.insert(entry.second.get());
 }
 
+void TextureCache::setPreloading(bool on) {
+  if (!on) preloader_.reset();
+  else if (!preloader_)
+    preloader_ = std::make_unique<Preloader>([](const std::string& path, Image& out) {
+      std::string bytes;
+      return FileUtils::readPath(path, bytes) == FileUtils::ReadResult::Read && decodeImage(bytes, out);
+    });
+}
+
+void TextureCache::ahead(const std::vector<std::string>& names) {
+  if (!preloader_) return;
+  ahead_ = std::set<std::string>(names.begin(), names.end());
+  std::vector<Preloader::Wish> wishes;
+  for (const std::string& name : names) {
+    if (textures_.contains(name)) continue;
+    if (std::optional<std::string> path = FileUtils::instance().fullPath(name)) wishes.push_back({name, *path});
+  }
+  preloader_->wish(wishes);
+}
+
 void TextureCache::clear() {
+  if (preloader_) preloader_->clear();
+  ahead_.clear();
   kept_.clear();
   textures_.clear();
   replaced_.clear();

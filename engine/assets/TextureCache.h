@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Preloader.h"
 #include "engine/core/Geometry.h"
 #include "engine/video/Renderer.h"
 
@@ -44,8 +45,10 @@ class TextureCache {
   // Registers a texture made at run time under a name. A texture it replaces stays
   // alive for the nodes and frames still showing it, until removeUnused finds it unused.
   const Texture* add(const std::string& name, const Image& image);
+  const Texture* add(const std::string& name, Image&& image);
   void remove(const std::string& name);
-  // Drops the textures that no node shows and no sprite frame refers to.
+  // Drops the textures that no node shows and no sprite frame refers to, but for
+  // those named in ahead().
   void removeUnused();
   // Keeps every texture loaded so far until the cache is cleared, shown or not:
   // a process that loads once and then forks hands its children a full cache.
@@ -53,10 +56,25 @@ class TextureCache {
   void clear();
   size_t size() const { return textures_.size(); }
 
+  // With a window, pictures the game will want soon are decoded ahead on a worker
+  // thread (see Preloader). Off (headless, where nothing waits for a frame) ahead()
+  // does nothing.
+  void setPreloading(bool on);
+  bool preloading() const { return preloader_ != nullptr; }
+  // The pictures the screens that may come next show, most urgent first: decoded
+  // ahead, and kept by removeUnused when already loaded. Replaces the last list.
+  // Names that are missing are left for get() to report.
+  void ahead(const std::vector<std::string>& names);
+  // Pictures decoded ahead and not yet asked for.
+  size_t preloadedCount() const { return preloader_ ? preloader_->decodedCount() : 0; }
+
  private:
   static bool unused(const Texture& t);
+  const Texture* keep(const std::string& name, std::unique_ptr<Texture> tex);
   bool droppable(const Texture& t) const { return unused(t) && !kept_.contains(&t); }
   Renderer* renderer_ = nullptr;
+  std::unique_ptr<Preloader> preloader_;
+  std::set<std::string> ahead_;
   std::set<const Texture*> kept_;
   std::map<std::string, std::unique_ptr<Texture>> textures_;
   std::vector<std::unique_ptr<Texture>> replaced_;  // still shown, no longer found by name

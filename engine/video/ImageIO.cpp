@@ -10,6 +10,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/video/Renderer.h"
@@ -69,6 +70,14 @@ bool jpegShapeOk(const std::string& bytes) {
   }
 }
 
+// Pictures are decoded on the main thread and on the preloader's worker. SDL_image's
+// readers record their set-up in shared flags on every call, so one decoder runs at a
+// time; the conversion after it shares nothing.
+std::mutex& decoderMutex() {
+  static std::mutex m;
+  return m;
+}
+
 }  // namespace
 
 ImageFormat imageFormat(const std::string& bytes) {
@@ -86,7 +95,11 @@ bool decodeImage(const std::string& bytes, Image& out) {
   if (format == ImageFormat::Refused) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
-  SDL_Surface* s = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_Surface* s = nullptr;
+  {
+    std::lock_guard lock(decoderMutex());
+    s = format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  }
   SDL_RWclose(rw);
   if (!s) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

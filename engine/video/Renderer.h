@@ -53,6 +53,11 @@ class Renderer {
   virtual int outputHeight() const = 0;
 
   virtual std::unique_ptr<Texture> createTexture(const Image& image) = 0;
+  // The same from a picture no longer needed: a back end that keeps pixels in memory
+  // takes them over instead of copying them.
+  virtual std::unique_ptr<Texture> createTexture(Image&& image) {
+    return createTexture(static_cast<const Image&>(image));
+  }
   virtual std::unique_ptr<Texture> createTarget(int width, int height) = 0;
 
   // Starts a frame: clears the current output to a colour.

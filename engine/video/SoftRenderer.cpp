@@ -101,10 +101,15 @@ void SoftRenderer::fitOutput() {
 soft::Canvas SoftRenderer::outputCanvas() { return {pixels_.data(), width_, height_, width_}; }
 
 std::unique_ptr<Texture> SoftRenderer::createTexture(const Image& img) {
+  Image copy = img;
+  return createTexture(std::move(copy));
+}
+
+std::unique_ptr<Texture> SoftRenderer::createTexture(Image&& img) {
   if (img.width <= 0 || img.height <= 0 || img.pixels.size() < static_cast<size_t>(img.width) * img.height)
     return nullptr;
   auto t = std::make_unique<SoftTexture>(img.width, img.height, false, nextTextureId_++);
-  t->pixels = img.pixels;
+  t->pixels = std::move(img.pixels);
   t->opaque = std::all_of(t->pixels.begin(), t->pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
   return t;
 }

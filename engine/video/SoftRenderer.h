@@ -24,6 +24,7 @@ class SoftRenderer : public Renderer {
   int outputWidth() const override;
   int outputHeight() const override;
   std::unique_ptr<Texture> createTexture(const Image& image) override;
+  std::unique_ptr<Texture> createTexture(Image&& image) override;
   std::unique_ptr<Texture> createTarget(int width, int height) override;
   void clear(Color4B color) override;
   void drawQuad(const Quad& quad) override;

@@ -378,9 +378,12 @@ void runHeadless(ScriptDriver& driver, RunLimit& limit, GameInput& input) {
 }
 
 // Where the frames went, for measuring from outside: one line a frame, the steady
-// clock's seconds when it was handed to the display and the steps taken before it.
+// clock's seconds when it was handed to the display, the steps taken before it, and
+// the milliseconds spent on those steps, on drawing and on handing it over. Each line
+// is flushed, so a reader watching a running game sees whole lines.
 class FrameLog {
  public:
+  using Clock = std::chrono::steady_clock;
   explicit FrameLog(const std::string& path) {
     if (path.empty()) return;
     file_ = std::fopen(path.c_str(), "w");
@@ -391,10 +394,19 @@ class FrameLog {
   }
   FrameLog(const FrameLog&) = delete;
   FrameLog& operator=(const FrameLog&) = delete;
-  void shown(int steps) {
+  // The moments a frame's steps begin, its drawing begins and its hand-over begins.
+  struct Marks {
+    Clock::time_point step, draw, present;
+  };
+  void shown(int steps, const Marks& m) {
     if (!file_) return;
-    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    std::fprintf(file_, "%.6f %d\n", now, steps);
+    const Clock::time_point now = Clock::now();
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    std::fprintf(file_, "%.6f %d %.2f %.2f %.2f\n", std::chrono::duration<double>(now.time_since_epoch()).count(),
+                 steps, ms(m.step, m.draw), ms(m.draw, m.present), ms(m.present, now));
+    std::fflush(file_);
   }
 
  private:
@@ -410,6 +422,8 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, GameInput& inp
   bool stepping = false;  // a step is under way: it ends when the next begins
   while (!events.quitAsked() && !limit.done()) {
     events.pump();
+    FrameLog::Marks marks;
+    marks.step = FrameLog::Clock::now();
     int steps = director.advanceRealTime([&] {
       if (stepping) input.stepEnded();
       stepping = false;
@@ -422,9 +436,11 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, GameInput& inp
     });
     if (stepping) input.stepEnded();
     stepping = false;
+    marks.draw = FrameLog::Clock::now();
     director.drawFrame(*d.renderer);
+    marks.present = FrameLog::Clock::now();
     d.renderer->present();
-    log.shown(steps);
+    log.shown(steps, marks);
     // Vsync may already have waited.
     double rest = director.timeToNextStep();
     if (rest > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
@@ -488,6 +504,9 @@ int main(int argc, char** argv) {
   }
   eng::Renderer& renderer = *display.renderer;
   eng::TextureCache::instance().setRenderer(&renderer);
+  // In a window a frame that decodes a big picture is a visible stall: the pictures of
+  // the screens ahead are decoded on a worker while the player is still here.
+  eng::TextureCache::instance().setPreloading(!opt.headless);
 
   // Sound: silent (recorded) when muted or headless.
   if (!opt.mute && !opt.headless) {
@@ -547,6 +566,7 @@ int main(int argc, char** argv) {
   input.useClock(nullptr);
   eng::Director::instance().reset();
   eng::Audio::install(std::make_unique<eng::RecordingAudio>());
+  eng::TextureCache::instance().setPreloading(false);
   eng::TextureCache::instance().setRenderer(nullptr);
   closeDisplay(display);
   eng::logProblemCounts();

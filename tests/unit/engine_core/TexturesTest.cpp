@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/nodes/Sprite.h"
 
 using namespace eng;
@@ -36,6 +37,7 @@ class TexturesTest : public EngineTest {
     FileUtils::instance().setAssetRoot(dir_.string());
   }
   void TearDown() override {
+    TextureCache::instance().setPreloading(false);
     SpriteFrameCache::instance().clear();
     EngineTest::TearDown();
     FileUtils::instance().setAssetRoot("");
@@ -121,4 +123,44 @@ TEST_F(TexturesTest, ReplacingATextureKeepsTheOldOneForTheSpritesShowingIt) {
   steps(1);
   cache.removeUnused();
   EXPECT_EQ(cache.find("made/label"), fresh);
+}
+
+TEST_F(TexturesTest, PicturesAheadAreDecodedOnTheSideAndKeptWhileAhead) {
+  auto& cache = TextureCache::instance();
+  cache.ahead({"sub/atlas.png"});  // not preloading: nothing is wished or kept
+  EXPECT_EQ(cache.preloadedCount(), 0u);
+  cache.setPreloading(true);
+  cache.ahead({"sub/atlas.png", "nothing.png"});
+  const Texture* t = cache.get("sub/atlas.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 64);
+  EXPECT_EQ(t->height(), 32);
+  EXPECT_EQ(cache.preloadedCount(), 0u);  // handed over, not held twice
+  cache.removeUnused();
+  EXPECT_EQ(cache.find("sub/atlas.png"), t) << "unshown, but the next screen shows it";
+  cache.ahead({});
+  cache.removeUnused();
+  EXPECT_EQ(cache.find("sub/atlas.png"), nullptr);
+  cache.setPreloading(false);
+}
+
+TEST_F(TexturesTest, ADamagedPictureAheadIsReportedWhenAskedForAsWithoutPreloading) {
+  auto& cache = TextureCache::instance();
+  auto linesWith = [&](bool preloading) {
+    forgetProblems();
+    cache.clear();
+    cache.setPreloading(preloading);
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    cache.ahead({"broken.png"});
+    EXPECT_EQ(cache.get("broken.png"), nullptr);
+    EXPECT_EQ(Sprite::create("broken.png"), nullptr);
+    setLogSink(previous);
+    cache.setPreloading(false);
+    return lines;
+  };
+  const std::vector<std::string> plain = linesWith(false);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_NE(plain[0].find("broken.png"), std::string::npos);
+  EXPECT_EQ(linesWith(true), plain);
 }

@@ -1,0 +1,87 @@
+#include "shell/PicturesAhead.h"
+
+#include "data/DataManager.h"
+#include "engine/nodes/BitmapLabel.h"
+#include "play/GameMain.h"
+#include "shell/AssetNames.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+void addFont(Names& out, const std::string& fnt) {
+  if (auto font = eng::BitmapFontCache::instance().get(fnt))
+    out.insert(out.end(), font->pageAssets.begin(), font->pageAssets.end());
+}
+
+void addSeries(Names& out, const AssetSeries& series) {
+  for (int n = series.first; n <= series.last; ++n) out.push_back(series(n));
+}
+
+// The small pictures of a folder of the asset list. Each decodes in a fraction of a
+// millisecond, but a screen shows dozens. Backgrounds (JPEG) are named one by one,
+// since a folder may hold several and a screen shows one.
+void addFolder(Names& out, std::string_view folder) {
+  for (const std::string& f : assets::listedFiles())
+    if (f.starts_with(folder) && f.ends_with(".png")) out.push_back(f);
+}
+
+// Each place's pictures, in the order it shows them.
+void titlePictures(Names& out) {
+  out.push_back(MAIN_BG);
+  out.push_back(MAIN_LOGO);
+}
+
+void mapPictures(Names& out) {
+  addSeries(out, LEVEL_MAP);
+  addFont(out, FONT_INFO);
+  out.push_back(SCORE_FNT.file);
+  addFolder(out, "Level/");
+}
+
+void levelInfoPictures(Names& out) {
+  addFont(out, FONT_UPGRADE);
+  out.push_back(COMMON_PANEL);
+  addFolder(out, "Level_Info/");
+}
+
+// The level the player is on is the one a play button opens.
+void playPictures(Names& out) {
+  out.push_back(GameMain::seaPicture(getDataManager()->getLevel()));
+  addFont(out, FONT_TITLE);
+  addFont(out, FONT_INFO);
+  addFolder(out, "GameMain/");
+}
+
+// The help opens from the title and, in play, when a level brings something new.
+void helpPictures(Names& out) {
+  addFont(out, FONT_FISH);
+  addFont(out, FONT_TITLE);
+  out.push_back(HELP_PANEL);
+  addFolder(out, "Anim/");
+  addFolder(out, "Bubble/");
+}
+
+using Place = void (*)(Names&);
+struct Ahead {
+  Screen from;
+  std::vector<Place> next;
+};
+// The loading scene leads to the title at start-up and to the map from play.
+const Ahead kAhead[] = {
+    {Screen::Loading, {titlePictures, mapPictures}},
+    {Screen::Title, {mapPictures, helpPictures}},
+    {Screen::LevelMap, {levelInfoPictures, playPictures}},
+    {Screen::Play, {helpPictures, mapPictures}},
+    {Screen::Pets, {mapPictures}},
+};
+
+}  // namespace
+
+std::vector<std::string> picturesAhead(Screen from) {
+  Names out;
+  for (const Ahead& a : kAhead)
+    if (a.from == from)
+      for (Place p : a.next) p(out);
+  return out;
+}
