@@ -35,6 +35,7 @@ constexpr eng::Color3B kChosen{255, 255, 255};
 constexpr eng::Color3B kUnchosen{126, 224, 252};
 
 constexpr float kSettleSeconds = 0.5f;
+constexpr float kFocusScrollSeconds = 0.25f;
 constexpr float kFlickFirstSeconds = 0.25f;
 constexpr float kFlickFactor = 6;
 constexpr int kScrollAction = 8101;
@@ -90,6 +91,7 @@ void GameHelp::init() {
 
   eng::Menu* menu = addMenu(kZMenu);
   menu->setPosition(0, 0);
+  menu->joinFocusSpots();
   backButton = Helper::getMenuItemSprite(BTN_BACK, [this](eng::MenuItem*) { back(); });
   if (backButton) {
     backButton->setPosition(Helper::getPosByScale(80, 80));
@@ -169,6 +171,46 @@ std::vector<const InfoPanel*> GameHelp::panels() const {
   for (const eng::Node* n : list()->getChildren())
     if (auto* p = dynamic_cast<const InfoPanel*>(n)) out.push_back(p);
   return out;
+}
+
+std::vector<eng::FocusSpots::Spot> GameHelp::focusSpots() const {
+  std::vector<Spot> out;
+  for (const InfoPanel* p : panels()) {
+    const eng::Rect b = p->bannerBox();
+    const eng::Vec2 lo = p->convertToWorldSpace(b.origin), hi = p->convertToWorldSpace({b.maxX(), b.maxY()});
+    out.push_back({p->getTag(), {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+  }
+  return out;
+}
+
+std::optional<int> GameHelp::spotAfter(int from, eng::FocusMove m) const {
+  if (m != eng::FocusMove::Up && m != eng::FocusMove::Down) return std::nullopt;
+  const std::vector<const InfoPanel*> list = panels();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->getTag() != from) continue;
+    // The list runs down the screen: up is the entry before.
+    if (m == eng::FocusMove::Up) return i > 0 ? std::optional<int>(list[i - 1]->getTag()) : std::nullopt;
+    return i + 1 < list.size() ? std::optional<int>(list[i + 1]->getTag()) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void GameHelp::spotFocused(int id) {
+  const eng::Node* panel = list()->getChildByTag(id);
+  const auto* p = dynamic_cast<const InfoPanel*>(panel);
+  if (!p) return;
+  // The list moves by as little as shows the whole entry, within its limits.
+  const float areaBottom = Helper::getPos(0, kAreaBottom).y, areaTop = areaBottom + kAreaHeight * SCALE_FACTOR;
+  const eng::Rect b = p->bannerBox();
+  const float low = p->convertToWorldSpace(b.origin).y, high = p->convertToWorldSpace({b.maxX(), b.maxY()}).y;
+  float by = 0;
+  if (high > areaTop) by = areaTop - high;
+  else if (low < areaBottom) by = areaBottom - low;
+  if (by == 0) return;
+  eng::Layer* layer = list();
+  const float to = std::clamp(layer->getPositionY() + by, topScroll(), bottomScroll());
+  layer->stopActionByTag(kScrollAction);
+  layer->runAction(eng::tagged(eng::moveTo(kFocusScrollSeconds, {layer->getPositionX(), to}), kScrollAction));
 }
 
 void GameHelp::menuSelected(eng::MenuItem* tab) {

@@ -7,9 +7,14 @@
 // holds them (the pause dialog slides back in when help goes, the run resumes); on
 // the title screen it stands in for the title layer, and `afterLeaving` puts a
 // fresh one back.
+//
+// Keys reach the entries of the open list as focus spots: up and down go from one
+// to the next, scrolling the list to show it whole; off either end, and left or
+// right, they go to the tabs and the back button.
 #include <array>
 #include <functional>
 
+#include "engine/nodes/Menu.h"
 #include "screens/Dialog.h"
 #include "screens/InfoPanel.h"
 
@@ -21,7 +26,7 @@ class MenuItem;
 class Sprite;
 }  // namespace eng
 
-class GameHelp : public Dialog {
+class GameHelp : public Dialog, public eng::FocusSpots {
  public:
   static constexpr int kTabCount = 3;
 
@@ -50,6 +55,13 @@ class GameHelp : public Dialog {
   float bottomScroll() const;
   // The open list's panels, top first.
   std::vector<const InfoPanel*> panels() const;
+
+  // The open list's entries for the keys: ids are the panels' tags.
+  std::vector<Spot> focusSpots() const override;
+  std::optional<int> spotAfter(int from, eng::FocusMove m) const override;
+  void spotFocused(int id) override;
+  // An entry does nothing when tapped, nor when activated.
+  void activateSpot(int) override {}
 
  protected:
   void onBack() override { back(); }

@@ -115,6 +115,7 @@ void InfoPanel::initPanel(int id, HelpTab tab) {
 
   hight = share(title) + share(desc) + 2.5f * pad;
   const float middle = top - hight / 2;
+  bannerBox_ = {(kBannerX - kBannerWidth / 2) * s, top - hight, kBannerWidth * s, hight};
 
   picture_ = makePicture(id, tab, entry[0]);
   if (picture_) {

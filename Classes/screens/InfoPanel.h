@@ -19,6 +19,8 @@ class InfoPanel : public eng::Layer {
 
   // Design pixels from the panel's top to its bottom, gaps excluded.
   float getHight() const { return hight; }
+  // The banner the entry is drawn on, in the panel's own space.
+  eng::Rect bannerBox() const { return bannerBox_; }
   // The entry's picture (nullptr when it could not be had).
   const eng::Sprite* picture() const { return picture_; }
 
@@ -27,5 +29,6 @@ class InfoPanel : public eng::Layer {
   eng::Sprite* makePicture(int id, HelpTab tab, const std::string& file) const;
 
   float hight = 0;
+  eng::Rect bannerBox_;
   eng::Sprite* picture_ = nullptr;
 };

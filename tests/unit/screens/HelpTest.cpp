@@ -6,6 +6,7 @@
 #include "screens/GameHelp.h"
 #include "screens/InfoPanel.h"
 #include "screens/Pause.h"
+#include "shell/Helper.h"
 
 namespace {
 
@@ -138,6 +139,57 @@ TEST_F(HelpScreen, FromThePauseDialogLeavingBringsThePauseDialogBackWithTheRunSt
   steps(90);
   EXPECT_EQ(Pause::sharedPause(), nullptr);
   EXPECT_FALSE(bIsPause);
+}
+
+// Keys read a list too long for the screen: up and down walk its entries, each
+// scrolled whole into the area, and lead off its ends to the tabs and the back button.
+TEST_F(HelpScreen, KeysWalkEveryEntryOfAListScrollingEachIntoView) {
+  GameHelp* h = openHelp();
+  h->switchLayer(HelpTab::Bubbles);
+  steps(40);
+  eng::Menu* menu = nullptr;
+  for (eng::Node* c : h->getChildren())
+    if (auto* m = dynamic_cast<eng::Menu*>(c)) menu = m;
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(eng::MenuFocus::target(), menu);
+  const std::vector<const InfoPanel*> entries = h->panels();
+  ASSERT_EQ(entries.size(), 25u);
+  // The first key: the back button; up from there, past the entries in view, a tab.
+  eng::MenuFocus::move(eng::FocusMove::Up);
+  ASSERT_NE(menu->focusedItem(), nullptr);
+  for (int i = 0; i < 8 && !(menu->focusedItem() && menu->focusedItem()->getTag() == 1); ++i)
+    eng::MenuFocus::move(eng::FocusMove::Up);
+  ASSERT_NE(menu->focusedItem(), nullptr);
+  EXPECT_EQ(menu->focusedItem()->getTag(), 1);  // the bubbles' own tab, straight above the list
+  // Down the list: every entry in turn, shown whole inside the area once it has scrolled.
+  const float areaBottom = Helper::getPos(0, 150).y, areaTop = areaBottom + 625 * 0.75f;
+  for (const InfoPanel* p : entries) {
+    eng::MenuFocus::move(eng::FocusMove::Down);
+    steps(20);
+    ASSERT_EQ(menu->focusedSpot(), p->getTag());
+    const eng::Rect b = p->bannerBox();
+    EXPECT_GE(p->convertToWorldSpace(b.origin).y, areaBottom - 0.5f) << p->getTag();
+    EXPECT_LE(p->convertToWorldSpace({b.maxX(), b.maxY()}).y, areaTop + 0.5f) << p->getTag();
+    EXPECT_GE(h->scroll(), h->topScroll());  // never past the list's limits
+    EXPECT_LE(h->scroll(), h->bottomScroll());
+  }
+  EXPECT_GT(h->scroll(), h->topScroll() + 1000);  // the list came a long way
+  // Past the last entry: the back button; Enter on an entry did nothing meanwhile.
+  eng::MenuFocus::move(eng::FocusMove::Down);
+  ASSERT_NE(menu->focusedItem(), nullptr);
+  EXPECT_EQ(left_, 0);
+  // Back up onto the list, and up its whole length to the first entry and the tab.
+  eng::MenuFocus::move(eng::FocusMove::Up);
+  ASSERT_TRUE(menu->focusedSpot().has_value());
+  for (int i = 0; i < 30 && menu->focusedSpot(); ++i) {
+    eng::MenuFocus::move(eng::FocusMove::Up);
+    steps(20);
+  }
+  ASSERT_NE(menu->focusedItem(), nullptr);
+  EXPECT_EQ(menu->focusedItem()->getTag(), 1);
+  const eng::Rect first = entries.front()->bannerBox();
+  EXPECT_LE(entries.front()->convertToWorldSpace({first.maxX(), first.maxY()}).y, areaTop + 0.5f);
+  EXPECT_LT(h->scroll(), h->topScroll() + 100);  // back at the top
 }
 
 }  // namespace
