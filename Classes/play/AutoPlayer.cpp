@@ -468,9 +468,10 @@ constexpr double kEmptyBoardSeconds = 10;
 
 // A timer one count from bursting: if the run is lost next, that was why.
 bool timerAtOne(const BoardModel& b) {
+  // Every frame over every bubble: the cells of a board's bubbles are all in the grid.
   for (RowCol rc : b.bubbles) {
-    const BoardCell* c = b.at(rc);
-    if (c->kind == BubbleKind::Timer && !c->change && c->time <= 1) return true;
+    const BoardCell& c = b.cells[BoardModel::cellIndex(rc)];
+    if (c.kind == BubbleKind::Timer && !c.change && c.time <= 1) return true;
   }
   return false;
 }

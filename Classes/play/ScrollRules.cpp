@@ -18,11 +18,6 @@ float openingHeight(const BoardGeometry& g, int rowMax, int rows) {
   return g.rowPitch() * static_cast<float>(std::min(rowMax, 40) - rows);
 }
 
-bool hasFirstShowHint(const BoardCell& b) {
-  return b.kind == BubbleKind::Nest || b.kind == BubbleKind::Virus || b.kind == BubbleKind::Timer ||
-         (b.kind == BubbleKind::Sign && b.color == SignVariant::Death);
-}
-
 }  // namespace
 
 namespace ScrollRules {

@@ -135,6 +135,11 @@ DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool 
 // Parts of that walk: a bubble at or below the field's top (activation, hints),
 // and the warning from the lowest height seen.
 void noteInField(BoardModel& board, RowCol rc, DeadLineCheck& out);
+// A kind with a first-time hint in the field: nest, virus, timer, death sign.
+inline bool hasFirstShowHint(const BoardCell& b) {
+  return b.kind == BubbleKind::Nest || b.kind == BubbleKind::Virus || b.kind == BubbleKind::Timer ||
+         (b.kind == BubbleKind::Sign && b.color == SignVariant::Death);
+}
 Warning warningFor(const BoardGeometry& g, float lowest, bool warningOn);
 // checkDeadLine, every 1/60 s once the opening rise is over.
 DeadLineCheck checkDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn, int touchedSign,
@@ -154,7 +159,10 @@ DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool 
       out.reached = true;
       return out;
     }
-    if (!(y > field)) noteInField(board, rc, out);
+    if (y > field) continue;
+    // Most bubbles in the field have nothing to note: test that here, inline.
+    const BoardCell& b = board.cells[BoardModel::cellIndex(rc)];
+    if (b.change || hasFirstShowHint(b)) noteInField(board, rc, out);
   }
   out.warning = warningFor(g, lowest, warningOn);
   return out;
