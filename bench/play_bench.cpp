@@ -1,14 +1,21 @@
 // Cost of the play scene on its biggest board, 40 rows of 9 on the null
 // renderer: making the scene for a level (sprites, layout, the rows laid out),
-// and one frame of a shot in flight (the contact scan over every bubble).
+// and one frame of a shot in flight (the contact scan over every bubble); and
+// headless play of real levels as game time per wall time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include "BenchLevels.h"
 #include "data/DataManager.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "shell/AppShell.h"
 #include "data/csvManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
@@ -16,6 +23,7 @@
 #include "engine/storage/Settings.h"
 #include "engine/video/Renderer.h"
 #include "play/GameMain.h"
+#include "shell/AssetNames.h"
 #include "shell/Globals.h"
 #include "shell/WordsContainer.h"
 
@@ -34,6 +42,7 @@ struct Stage {
     d.setFrameSize(480, 720);
     d.setDesignResolution(480, 720);
     eng::FileUtils::instance().setAssetRoot(CORALUNE_BENCH_ASSETS);
+    eng::FileUtils::instance().setSearchPaths({assets::languageFolder(curLanguage)});
     eng::Settings::instance().open((dir / "settings").string());
     getDataManager()->loadData();
     getDataManager()->setLevel(50);
@@ -47,8 +56,14 @@ struct Stage {
       level += "\n";
     }
     CsvManager::GetInst()->loadCsvFromString(level, "bench");
+    // Run after run of play, as the autoplayer's runs: no asset changes, and
+    // pictures, effects and fonts are loaded once beforehand, not again after
+    // each run's scene.
+    eng::FileUtils::instance().setAssetsFrozen(true);
+    appKeepEveryAsset();
   }
   ~Stage() {
+    eng::FileUtils::instance().setAssetsFrozen(false);
     eng::Director::instance().reset();
     eng::TextureCache::instance().setRenderer(nullptr);
     eng::Settings::instance().open("");
@@ -94,6 +109,63 @@ void BM_FlightFrameFortyRows(benchmark::State& state) {
   fRise = 0;
 }
 BENCHMARK(BM_FlightFrameFortyRows);
+
+
+// Headless play of real levels, as `coralune --headless --level N --script`
+// runs them: 300 s of game time with a touch every 2 s across the aiming
+// range, as game time per wall time on one core. A run that ends is opened
+// again, as a player retries, so all of the time is play, none of it a
+// result dialog waiting.
+constexpr int kPlayFrames = 300 * 60;
+constexpr int kTouchEvery = 120;
+
+void playHeadless(benchmark::State& state, int level) {
+  constexpr float kTouchX[] = {240, 150, 330, 200, 280, 120, 360, 180, 300, 260};
+  constexpr float kTouchY = 600;
+  auto& director = eng::Director::instance();
+  auto& input = eng::InputDispatcher::instance();
+  double game = 0, wall = 0;
+  int opened = 0;
+  for (auto _ : state) {
+    eng::Random::seed(1);
+    const auto start = std::chrono::steady_clock::now();
+    appOpenLevel(level);
+    for (int frame = 1; frame <= kPlayFrames; ++frame) {
+      if (frame % kTouchEvery == 0) {
+        const eng::Vec2 at{kTouchX[(frame / kTouchEvery) % std::size(kTouchX)], kTouchY};
+        input.touchBegan(at);
+        input.touchEnded(at);
+      }
+      director.step();
+      const GameMain* g = GameMain::sharedGameMain();
+      if (!g || g->playView().outcome >= 0) {
+        appOpenLevel(level);
+        ++opened;
+      }
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    game += kPlayFrames * eng::Director::kStepSeconds;
+    ++opened;
+  }
+  state.counters["xRealTime"] = wall > 0 ? game / wall : 0;
+  state.counters["runs"] = state.iterations() ? static_cast<double>(opened) / static_cast<double>(state.iterations()) : 0;
+}
+
+void BM_HeadlessPlay(benchmark::State& state) {
+  Stage stage;
+  playHeadless(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_HeadlessPlay)->Apply([](benchmark::internal::Benchmark* b) {
+  for (int level : bench::kLevels) b->Arg(level);
+})->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessPlayTallestLevel(benchmark::State& state) {
+  Stage stage;
+  const int tallest = bench::tallestLevel();
+  state.counters["level"] = tallest;
+  playHeadless(state, tallest);
+}
+BENCHMARK(BM_HeadlessPlayTallestLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,9 +6,12 @@
 #include "play/GameMain.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/nodes/BitmapLabel.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/storage/Settings.h"
 #include "shell/AssetNames.h"
 #include "shell/Globals.h"
@@ -105,6 +108,21 @@ void appDumpState(eng::JsonObject& out) {
   eng::JsonArray sent;
   for (const HostNotification& n : takeHostNotifications()) sent.add(eng::JsonArray{n.code, n.a, n.b});
   out.add("notifications", sent);
+}
+
+void appKeepEveryAsset() {
+  const std::string effects = AIR_PLIST.substr(0, AIR_PLIST.rfind('/') + 1);
+  for (const std::string& name : assets::listedFiles()) {
+    if (name.ends_with(".png") || name.ends_with(".jpg")) {
+      eng::TextureCache::instance().get(name);
+    } else if (name.starts_with(effects) && name.ends_with(".plist")) {
+      eng::ParticleConfig config;
+      eng::ParticleSystem::loadConfig(name, config);
+    } else if (name.ends_with(".fnt")) {
+      eng::BitmapFontCache::instance().get(name);
+    }
+  }
+  eng::TextureCache::instance().keepLoaded();
 }
 
 void appOpenLevel(int level) { nav::openLevel(level); }

@@ -38,6 +38,10 @@ bool appStarted();
 // Opens the play scene of a level: loads its table and makes it the current level
 // (a custom table from the overlay folder may carry any number).
 void appOpenLevel(int level);
+// For hosts that play run after run in one go (the autoplayer, benchmarks):
+// every listed picture, effect and font is loaded once and kept, so no run
+// decodes or parses one again. Pictures of words come in the language in force.
+void appKeepEveryAsset();
 // Hosts may name the pets of every level played from now on (the desktop's
 // --pets), in place of the player's stored choice (nothing: the stored choice
 // again). Nothing is stored.

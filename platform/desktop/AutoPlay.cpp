@@ -20,60 +20,22 @@
 #include <memory>
 #include <sstream>
 #include <thread>
-#include <vector>
 
 #include "data/csvManager.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Json.h"
-#include "engine/nodes/BitmapLabel.h"
 #include "engine/nodes/Node.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Settings.h"
 #include "engine/video/Renderer.h"
 #include "play/AutoPlayer.h"
 #include "shell/AppShell.h"
-#include "shell/AssetNames.h"
 
 namespace {
 
 using AutoPlayer::Loss;
-
-// Every picture under the asset folder, cached under the name the game asks for:
-// a picture in a search-path folder (the language's pictures with words) is
-// asked for by its name inside that folder, so that is its key.
-void loadEveryImage(const std::string& assets) {
-  const std::vector<std::string>& folders = eng::FileUtils::instance().searchPaths();
-  std::error_code ec;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(assets, ec)) {
-    const std::string ext = e.path().extension().string();
-    if (!e.is_regular_file() || (ext != ".png" && ext != ".jpg")) continue;
-    std::string name = std::filesystem::relative(e.path(), assets).generic_string();
-    for (const std::string& folder : folders) {
-      if (!folder.empty() && name.starts_with(folder + "/")) {
-        name.erase(0, folder.size() + 1);
-        break;
-      }
-    }
-    eng::TextureCache::instance().get(name);
-  }
-}
-
-// Every effect's description and every font the game lists, parsed once here
-// rather than in each run.
-void loadEveryEffectAndFont() {
-  const std::string effects = AIR_PLIST.substr(0, AIR_PLIST.rfind('/') + 1);
-  for (const std::string& name : assets::listedFiles()) {
-    if (name.starts_with(effects) && name.ends_with(".plist")) {
-      eng::ParticleConfig config;
-      eng::ParticleSystem::loadConfig(name, config);
-    } else if (name.ends_with(".fnt")) {
-      eng::BitmapFontCache::instance().get(name);
-    }
-  }
-}
 
 using AutoPlayer::RunResult;
 
@@ -347,15 +309,12 @@ int runAutoPlay(const AutoPlayOptions& opt) {
     director.step();
   // A play scene of our own holds the play textures, so each child's scene finds them in the cache.
   AutoPlayer::warmUp(opt.levels.front());
-  // And every other picture a run may show (fonts, dialogs, effects, bubbles of
-  // other kinds), kept loaded: a child's scene change would drop them otherwise,
-  // and each child would decode them again.
-  loadEveryImage(opt.assets);
-  eng::TextureCache::instance().keepLoaded();
-  // No run changes an asset: every lookup and parse from here on is made once
-  // and inherited by every child.
+  // And every other picture, effect and font a run may show, kept loaded: a
+  // child's scene change would drop them otherwise, and each child would
+  // decode and parse them again. No run changes an asset, so every lookup is
+  // made once too, and inherited by every child.
   eng::FileUtils::instance().setAssetsFrozen(true);
-  loadEveryEffectAndFont();
+  appKeepEveryAsset();
 
   std::vector<Job> jobs;
   for (int level : opt.levels)
