@@ -119,7 +119,8 @@ void appKeepEveryAsset() {
       eng::ParticleConfig config;
       eng::ParticleSystem::loadConfig(name, config);
     } else if (name.ends_with(".fnt")) {
-      eng::BitmapFontCache::instance().get(name);
+      if (const auto font = eng::BitmapFontCache::instance().get(name))
+        for (const std::string& page : font->pageAssets) eng::TextureCache::instance().get(page);
     }
   }
   eng::TextureCache::instance().keepLoaded();
