@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "play/GameMain.h"
@@ -499,7 +500,21 @@ void warmUp(int level) {
   for (int i = 0; i < kPressSteps; ++i) director.step();
 }
 
-RunResult playLevel(int level, uint64_t seed, double maxSeconds) {
+void BoardWatch::afterStep(RunResult& r, long long frame) {
+  GameMain* g = GameMain::sharedGameMain();
+  if (!g) return;
+  const bool flying = g->runModel().gameState == GameState::Flying;
+  const bool landed = wasFlying_ && !flying;
+  wasFlying_ = flying;
+  if (landed) ++r.landingsChecked;
+  const std::string problems = g->boardProblems(landed);
+  if (problems.empty()) return;
+  if (r.boardFaults++ == 0)
+    eng::log("autoplay: level %d seed %llu, frame %lld%s: the board is broken: %s", r.level,
+             static_cast<unsigned long long>(r.seed), frame, landed ? " (a landing)" : "", problems.c_str());
+}
+
+RunResult playLevel(int level, uint64_t seed, double maxSeconds, BoardCheck check) {
   const auto maxFrames = static_cast<long long>(maxSeconds / eng::Director::kStepSeconds);
   RunResult r;
   r.level = level;
@@ -513,6 +528,7 @@ RunResult playLevel(int level, uint64_t seed, double maxSeconds) {
   long long frames = 0;
   long long wonAt = -1;
   long long emptyFor = 0;
+  BoardWatch watch;
   const auto kEmptyBoardFrames = static_cast<long long>(kEmptyBoardSeconds / eng::Director::kStepSeconds);
   for (; frames < maxFrames; ++frames) {
     if (GameMain* g = GameMain::sharedGameMain()) {
@@ -538,6 +554,7 @@ RunResult playLevel(int level, uint64_t seed, double maxSeconds) {
       pilot.beforeStep(v, input);
     }
     director.step();
+    if (check == BoardCheck::EveryStep) watch.afterStep(r, frames);
   }
   if (frames >= maxFrames && !r.won && r.loss == Loss::None) r.loss = Loss::TooLong;
   r.shots = pilot.shotsFired();

@@ -112,8 +112,28 @@ struct RunResult {
   std::vector<int> scoreBeforeShot;
   std::vector<double> secondsBeforeShot;
   std::vector<float> removedBeforeShot;
+  // With BoardCheck::EveryStep: the landings after which the board was checked, and
+  // the checks (of a step or a landing) that found its bookkeeping broken.
+  int landingsChecked = 0;
+  int boardFaults = 0;
 };
 inline constexpr size_t kTrackedShots = 120;
+
+// The soak's watch over a run: after every step the board's bookkeeping must hold
+// (each occupied cell has its sprite, each listed bubble sits in its own cell), and
+// after every landing each sprite must sit in its cell too. Off for tuning runs,
+// which want the speed.
+enum class BoardCheck { Off, EveryStep };
+
+class BoardWatch {
+ public:
+  // After each step of the game: checks the running play scene's board, counting into
+  // r's landingsChecked and boardFaults. The first fault of the run is logged.
+  void afterStep(RunResult& r, long long frame);
+
+ private:
+  bool wasFlying_ = false;  // a landing is the step that ends a flight
+};
 
 // A run stops after this much game time: no level needs that long, and a
 // stuck run must end.
@@ -122,7 +142,7 @@ inline constexpr double kMaxRunSeconds = 20 * 60;
 // Plays level `level` once from a fresh play scene, the random generator
 // seeded with `seed`, stepping the director until the run is over. The host
 // has started the game (assets, screen, progress store) beforehand.
-RunResult playLevel(int level, uint64_t seed, double maxSeconds = kMaxRunSeconds);
+RunResult playLevel(int level, uint64_t seed, double maxSeconds = kMaxRunSeconds, BoardCheck check = BoardCheck::Off);
 // Opens a level and steps the game until its run has begun (a tutorial page is
 // tapped away), so what a run loads and parses is already in the caches.
 void warmUp(int level);

@@ -24,14 +24,18 @@ bool TextureCache::unused(const Texture& t) {
 const Texture* TextureCache::get(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second.get();
-  if (!renderer_) return nullptr;
+  if (!renderer_ || failed_.contains(name)) return nullptr;
   if (preloader_)
     if (std::optional<Image> ready = preloader_->take(name)) return add(name, std::move(*ready));
   std::string bytes;
-  if (!FileUtils::instance().readFile(name, bytes)) return nullptr;  // the file layer logged why
+  if (!FileUtils::instance().readFile(name, bytes)) {  // the file layer logged why
+    failed_.insert(name);
+    return nullptr;
+  }
   Image img;
   if (!decodeImage(bytes, img)) {
     logProblem("image decode", name, "TextureCache: cannot decode \"%s\"", name.c_str());
+    failed_.insert(name);
     return nullptr;
   }
   return add(name, std::move(img));
@@ -53,6 +57,7 @@ const Texture* TextureCache::add(const std::string& name, Image&& image) {
 const Texture* TextureCache::keep(const std::string& name, std::unique_ptr<Texture> tex) {
   if (!tex) return nullptr;
   const Texture* raw = tex.get();
+  failed_.erase(name);
   auto& slot = textures_[name];
   if (slot && !droppable(*slot)) replaced_.push_back(std::move(slot));
   slot = std::move(tex);
@@ -88,7 +93,7 @@ void TextureCache::ahead(const std::vector<std::string>& names) {
   ahead_ = std::set<std::string>(names.begin(), names.end());
   std::vector<Preloader::Wish> wishes;
   for (const std::string& name : names) {
-    if (textures_.contains(name)) continue;
+    if (textures_.contains(name) || failed_.contains(name)) continue;
     if (std::optional<std::string> path = FileUtils::instance().fullPath(name)) wishes.push_back({name, *path});
   }
   preloader_->wish(wishes);
@@ -97,6 +102,7 @@ void TextureCache::ahead(const std::vector<std::string>& names) {
 void TextureCache::clear() {
   if (preloader_) preloader_->clear();
   ahead_.clear();
+  failed_.clear();
   kept_.clear();
   textures_.clear();
   replaced_.clear();

@@ -38,7 +38,9 @@ class TextureCache {
   void setRenderer(Renderer* renderer);
   Renderer* renderer() const { return renderer_; }
 
-  // Loads once and keeps it; nullptr (and a log line) when missing or damaged.
+  // Loads once and keeps it; nullptr (and a log line) when missing or damaged. A name
+  // that failed is not read again until the cache is cleared (or a texture is added
+  // under it): a missing picture asked for every frame costs one read.
   const Texture* get(const std::string& name);
   // The texture registered under a name, without trying to load it.
   const Texture* find(const std::string& name) const;
@@ -77,6 +79,7 @@ class TextureCache {
   std::set<std::string> ahead_;
   std::set<const Texture*> kept_;
   std::map<std::string, std::unique_ptr<Texture>> textures_;
+  std::set<std::string, std::less<>> failed_;  // names whose file was missing or damaged
   std::vector<std::unique_ptr<Texture>> replaced_;  // still shown, no longer found by name
 };
 

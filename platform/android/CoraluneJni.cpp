@@ -115,7 +115,12 @@ JNIEXPORT void JNICALL Java_com_vexora_Coralune_Coralune_nativeSetDataFolder(JNI
 
 JNIEXPORT void JNICALL Java_com_vexora_Coralune_Coralune_nativeStep(JNIEnv*, jclass, jint frames) {
   auto& d = eng::Director::instance();
+  const bool wasRunning = !d.hasEnded();
   for (jint i = 0; i < frames && !d.hasEnded(); ++i) d.step();
+  // The game ends here (the title's back key): the host finishes the activity and the
+  // process may go at any moment after, with no call of ours on the way, so this is
+  // where the run's problem counts are said, as the desktop host says them at exit.
+  if (wasRunning && d.hasEnded()) eng::logProblemCounts();
 }
 
 JNIEXPORT void JNICALL Java_com_vexora_Coralune_Coralune_nativeBackKey(JNIEnv*, jclass) {

@@ -33,6 +33,10 @@
 #include "play/AutoPlayer.h"
 #include "shell/AppShell.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using AutoPlayer::Loss;
@@ -57,9 +61,10 @@ struct Finished {
 // One line per run: what the child tells its parent.
 std::string encode(const RunResult& r, double wall) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %" PRIu64 " %d %d %d %.4f %d %d %d %.4f %.6f %.5f %zu", r.level, r.seed,
+  std::snprintf(buf, sizeof buf, "%d %" PRIu64 " %d %d %d %.4f %d %d %d %.4f %.6f %.5f %d %d %zu", r.level, r.seed,
                 r.won ? 1 : 0, static_cast<int>(r.loss), r.shots, r.secondsToWin, r.score, r.target, r.stars,
-                r.gameSeconds, wall, static_cast<double>(r.removedShare), r.scoreBeforeShot.size());
+                r.gameSeconds, wall, static_cast<double>(r.removedShare), r.landingsChecked, r.boardFaults,
+                r.scoreBeforeShot.size());
   std::string line = buf;
   for (size_t i = 0; i < r.scoreBeforeShot.size(); ++i) {
     std::snprintf(buf, sizeof buf, " %d %.2f %.4f", r.scoreBeforeShot[i], r.secondsBeforeShot[i],
@@ -75,7 +80,7 @@ bool decode(const std::string& line, Finished& f) {
   size_t tracked = 0;
   RunResult& r = f.result;
   in >> r.level >> r.seed >> won >> loss >> r.shots >> r.secondsToWin >> r.score >> r.target >> r.stars >>
-      r.gameSeconds >> f.wallSeconds >> r.removedShare >> tracked;
+      r.gameSeconds >> f.wallSeconds >> r.removedShare >> r.landingsChecked >> r.boardFaults >> tracked;
   if (!in || loss < 0 || loss >= kLossKinds || tracked > AutoPlayer::kTrackedShots) return false;
   for (size_t i = 0; i < tracked; ++i) {
     int score = 0;
@@ -91,16 +96,30 @@ bool decode(const std::string& line, Finished& f) {
   return true;
 }
 
-[[noreturn]] void childRun(const Job& job, int out) {
+// A run that leaked exits with this status (its line has gone to the parent).
+constexpr int kLeakedStatus = 4;
+
+// In a sanitizer build, whether the run left memory nothing points to (the sanitizer
+// prints where it was allocated). A child ends with _exit, past the check at exit.
+bool leaked() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
+}
+
+[[noreturn]] void childRun(const Job& job, int out, AutoPlayer::BoardCheck check) {
   const auto start = std::chrono::steady_clock::now();
-  const RunResult r = AutoPlayer::playLevel(job.level, job.seed);
+  const RunResult r = AutoPlayer::playLevel(job.level, job.seed, AutoPlayer::kMaxRunSeconds, check);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::string line = encode(r, wall);
   // At most PIPE_BUF bytes arrive whole, never mixed with another child's line;
   // kTrackedShots keeps a line well below that.
   static_assert(AutoPlayer::kTrackedShots * 28 + 256 < PIPE_BUF);
   ssize_t n = write(out, line.data(), line.size());
-  _exit(n == static_cast<ssize_t>(line.size()) ? 0 : 3);
+  if (n != static_cast<ssize_t>(line.size())) _exit(3);
+  _exit(check != AutoPlayer::BoardCheck::Off && leaked() ? kLeakedStatus : 0);
 }
 
 double median(std::vector<double> v) {
@@ -372,7 +391,7 @@ int runAutoPlay(const AutoPlayOptions& opt) {
       }
       if (pid == 0) {
         close(pipeFds[0]);
-        childRun(jobs[next], pipeFds[1]);
+        childRun(jobs[next], pipeFds[1], opt.check);
       }
       running[pid] = next++;
     }
@@ -395,6 +414,10 @@ int runAutoPlay(const AutoPlayOptions& opt) {
       eng::log("autoplay: level %d seed %" PRIu64 " ended without a result (status %d)", jobs[i].level, jobs[i].seed,
                ws);
       status = 1;
+    } else if (ws != 0) {
+      eng::log("autoplay: level %d seed %" PRIu64 " %s (status %d)", jobs[i].level, jobs[i].seed,
+               WIFEXITED(ws) && WEXITSTATUS(ws) == kLeakedStatus ? "leaked" : "ended badly", ws);
+      status = 1;
     }
   }
   close(pipeFds[0]);
@@ -409,6 +432,15 @@ int runAutoPlay(const AutoPlayOptions& opt) {
   std::vector<LevelFigures> levels;
   for (int level : opt.levels) levels.push_back(figuresOf(level, results));
   printTable(levels, speed);
+  if (opt.check != AutoPlayer::BoardCheck::Off) {
+    long landings = 0, faults = 0;
+    for (const Finished& f : results) {
+      landings += f.result.landingsChecked;
+      faults += f.result.boardFaults;
+    }
+    std::printf("board checked after every step and %ld landings: %ld fault(s)\n", landings, faults);
+    if (faults) status = 1;
+  }
   if (!opt.json.empty()) {
     std::ofstream out(opt.json, std::ios::binary);
     out << jsonReport(levels, results, speed, opt.seeds);

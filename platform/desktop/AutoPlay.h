@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "play/AutoPlayer.h"
+
 struct AutoPlayOptions {
   std::vector<int> levels;
   int seeds = 5;
   uint64_t firstSeed = 1;
   int jobs = 0;  // 0: one per core
   std::string json;  // where the JSON report goes, if anywhere
+  // The soak: the board checked after every step and landing, and (in a sanitizer
+  // build) every run checked for leaks before it ends.
+  AutoPlayer::BoardCheck check = AutoPlayer::BoardCheck::Off;
   std::string assets, overlay;
   int width = 540, height = 960;
 };
@@ -19,6 +24,6 @@ struct AutoPlayOptions {
 bool parseLevelList(const std::string& text, std::vector<int>& out);
 
 // Runs every level on every seed and prints the table to stdout. Returns the
-// process's exit status: 0 when every run came back, 1 when a run crashed or a
-// file could not be written.
+// process's exit status: 0 when every run came back, 1 when a run crashed, leaked or
+// broke the board, or a file could not be written.
 int runAutoPlay(const AutoPlayOptions& opt);

@@ -37,6 +37,7 @@ constexpr OptionHelp kOptions[] = {
     {"--seeds N", "autoplay: seeds per level, from --seed (default 1) on (default 5)"},
     {"--jobs J", "autoplay: runs at once (default: one per core)"},
     {"--json FILE", "autoplay: also write the figures as JSON"},
+    {"--soak", "autoplay: check the board after every step and landing, and each run for leaks (sanitizer build)"},
     {"--help", "print this help and exit"},
     {"--version", "print the version and exit"},
 };
@@ -143,6 +144,8 @@ int parseOptions(int argc, char** argv, Options& o) {
       unsigned long long n;
       if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 1024) return optionError("--jobs needs a count");
       o.jobs = static_cast<int>(n);
+    } else if (a == "--soak") {
+      o.soak = true;
     } else if (a == "--json") {
       if (!value(o.json) || o.json.empty()) return optionError("--json needs a file name");
     } else {

@@ -462,6 +462,7 @@ int autoPlay(const Options& opt) {
   a.firstSeed = opt.seed.value_or(1);
   a.jobs = opt.jobs;
   a.json = opt.json;
+  if (opt.soak) a.check = AutoPlayer::BoardCheck::EveryStep;
   a.assets = eng::FileUtils::instance().assetRoot();
   a.overlay = opt.overlay;
   a.width = opt.width;

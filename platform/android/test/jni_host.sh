@@ -27,9 +27,13 @@ run_host() {  # run_host VARIANT
     "$lib" "$assets" "$work/$v/data" >"$work/$v/out.txt" 2>"$work/$v/err.txt"
 }
 
+# Every save of this host fails (the temporary file's name is taken by a folder): the
+# library says so once, and how often when the game ends.
+mkdir -p "$work/with_bb/data/settings.txt.tmp"
 run_host with_bb
 rc=$?
 out=$work/with_bb/out.txt
+err=$work/with_bb/err.txt
 check "host with bb runs" test $rc -eq 0
 check "the loading scene hands over to the title" grep -qx "scene HelloWorld" "$out"
 check "a later renderer initialisation changes nothing" grep -qx "reinit HelloWorld 0" "$out"
@@ -37,6 +41,9 @@ check "no frames pass in the background" grep -qx "paused 0" "$out"
 check "the back key sends the quit notice once" test "$(grep -c '^notice' "$out")" -eq 1
 check "the quit notice is code 8 with 0, 0 and comes before the end" \
   bash -c "grep -v '^scene\|^reinit\|^paused' '$out' | head -3 | tr '\n' '|' | grep -qx 'back|notice 8 0 0|ended true after 30|'"
+check "a failing save is logged once" test "$(grep -v 'times in this run' "$err" | grep -c 'Settings: cannot create')" -eq 1
+check "when the game ends the library counts the problems it said once" \
+  grep -qE '^[0-9]+ times in this run: Settings: cannot create' "$err"
 
 run_host without_bb
 rc=$?

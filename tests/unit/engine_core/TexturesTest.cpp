@@ -68,6 +68,29 @@ TEST_F(TexturesTest, MissingOrDamagedImagesGiveNoSprite) {
   EXPECT_EQ(ok->getContentSize(), (Size{64, 32}));
 }
 
+// A picture that failed to load is read once: a file that turns up (or is repaired)
+// later in the run is not seen until the cache is cleared or the name is given a texture.
+TEST_F(TexturesTest, AFailedLoadIsRememberedUntilTheCacheIsCleared) {
+  auto& cache = TextureCache::instance();
+  Image img;
+  img.width = img.height = 4;
+  img.pixels.assign(16, 0xff0000ffu);
+  for (const char* name : {"late.png", "broken.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(cache.get(name), nullptr);
+    ASSERT_TRUE(savePng(img, (dir_ / name).string()));
+    EXPECT_EQ(cache.get(name), nullptr) << "the file was read again";
+    cache.clear();
+    const Texture* t = cache.get(name);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 4);
+  }
+  // A texture made under a failed name is found at once.
+  EXPECT_EQ(cache.get("made.png"), nullptr);
+  cache.add("made.png", img);
+  EXPECT_NE(cache.get("made.png"), nullptr);
+}
+
 TEST_F(TexturesTest, UnusedTexturesGoButShownOnesStay) {
   Sprite* shown = Sprite::create("sub/atlas.png");
   scene_->addChild(shown);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "play/AutoPlayer.h"
 #include "PlayFixture.h"
 
@@ -256,6 +257,42 @@ TEST_F(AutoPlayerTest, ARunLostOnShotsSaysSo) {
   EXPECT_FALSE(r.won);
   EXPECT_EQ(r.loss, AutoPlayer::Loss::Limit);
   EXPECT_EQ(r.stars, 0);
+}
+
+TEST_F(AutoPlayerTest, TheSoakChecksTheBoardAfterEveryLandingOfARun) {
+  writeLevel(68, "0,0,6000,8,1000",
+             {"0|1,0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4", "0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5",
+              "0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5,0|1", "0|4,0|5,0|1,0|2,0|3,0|4,0|5,0|1,0|2"});
+  const AutoPlayer::RunResult r = AutoPlayer::playLevel(68, 3, AutoPlayer::kMaxRunSeconds, AutoPlayer::BoardCheck::EveryStep);
+  EXPECT_GT(r.shots, 1);
+  EXPECT_EQ(r.landingsChecked, r.shots);
+  EXPECT_EQ(r.boardFaults, 0);
+  // A tuning run checks nothing.
+  eng::Director::instance().reset();
+  const AutoPlayer::RunResult plain = AutoPlayer::playLevel(68, 3);
+  EXPECT_EQ(plain.shots, r.shots);
+  EXPECT_EQ(plain.landingsChecked, 0);
+}
+
+TEST_F(AutoPlayerTest, TheSoakFindsASpriteThatLostItsCellAndSaysSoOnce) {
+  GameMain* g = ready(69, "0,0,6000,3,1000", rowsOf(3, kBlueRow));
+  std::vector<std::string> lines;
+  const eng::LogSink saved = eng::setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+  AutoPlayer::BoardWatch watch;
+  AutoPlayer::RunResult r;
+  watch.afterStep(r, 0);
+  EXPECT_EQ(r.boardFaults, 0);
+  Bubble* b = g->bubbleAt({0, 4});
+  ASSERT_NE(b, nullptr);
+  b->setRowIndex(1);
+  for (long long frame = 1; frame <= 3; ++frame) {
+    steps(1);
+    watch.afterStep(r, frame);
+  }
+  eng::setLogSink(saved);
+  EXPECT_EQ(r.boardFaults, 3);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(0,4) its sprite thinks it is elsewhere"), std::string::npos) << lines[0];
 }
 
 }  // namespace
