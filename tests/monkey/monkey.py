@@ -4,15 +4,23 @@ foreground events, headless, in segments, with a watchdog after each segment tha
 checks the player can always get back to the level map.
 
 A segment is one run of the game on the same progress store (a player's sessions):
-random events with a dump every few dozen, then the way home for the screen the
-segment ended on, then a dump that must show the map. Runs are deterministic, so the
+it starts on a screen picked at random from ENTRIES (the title, the help, the map,
+the shop, the pets, an upgrade, the pre-level dialog, play, the pause, the help or the
+shop over it, a result, the shop over a result), then sends random events with a
+dump every few dozen, then the way home for the screen the segment ended on, then a
+dump that must show the map. The player has several levels open, pets awake, and
+coins and lives topped up before each segment, so every screen stays within reach. Runs are deterministic, so the
 way home is found by replaying the segment with it appended. Every dump must name a
 known screen, a play scene's board must keep its bookkeeping, game time must pass,
 and nothing may reach the sanitizers.
 
 A new screen plugs in with its entry in SCREENS: how to get from it towards the map.
+At the end it prints how many events each screen took (a screen is the scene with the
+dialog on top, as the dump after the events shows it), so a screen the monkey never
+reaches shows as missing.
 
-usage: monkey.py BIN WORK [--events N] [--segment N] [--seed S]
+usage: monkey.py BIN WORK [--events N] [--segment N] [--seed S] [--every-screen]
+  --every-screen  fail unless every scene and every dialog took some of the events
 """
 import argparse
 import json
@@ -22,9 +30,22 @@ import shutil
 import subprocess
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Sets a player's progress in a store, as the game would have written it.
+PROGRESS = os.path.join(HERE, '..', 'e2e', 'progress.py')
+# The player every monkey starts as, and what each segment tops up.
+PLAYER = ['unlock=12', 'pet0=1', 'pet1=1', 'pet2=0', 'pet3=3']
+TOP_UP = ['coins=100000', 'lives=5', 'level=2']
+
 DESIGN = (480, 852)  # the design size of the default window
 # The level map, with no dialog open over it.
 HOME = {'LevelSelect'}
+
+
+def screen_of(d):
+    """The screen a dump shows: the scene, and the dialog on top of it if any."""
+    dialogs = d.get('dialogs') or []
+    return d['scene'] + (' / ' + dialogs[-1]['name'] if dialogs else '')
 
 
 def at_home(d):
@@ -77,10 +98,48 @@ SCREENS = {
     'GameMain': way_from_play,
     'Pets': way_from_pets,
 }
+# What the monkey must reach in a long run (with --every-screen): the scenes, and the
+# dialogs over any of them.
+EVERY_SCENE = {'HelloWorld', 'LevelSelect', 'Pets', 'GameMain'}
+EVERY_DIALOG = {'LevelInfo', 'GameOver', 'Shop', 'Pause', 'Upgrade', 'GameHelp'}
 ROUTE_STEPS = 8  # screens and dialogs a way home may pass through
 DUMP_EVERY = 10  # events between dumps
 QUIT = '==== GAME END===='  # the title's back key ended the game
 SANITIZER = ('runtime error', 'AddressSanitizer', 'LeakSanitizer', 'UndefinedBehaviorSanitizer')
+
+
+def touch(x, y, settle):
+    return [f'touch {x} {y}', f'wait {settle}']
+
+
+# Points of a 540 x 960 window (the headless default), y up, and the ways from the
+# start of the game to each screen a segment may start on.
+TITLE_PLAY, TITLE_HELP = (232, 348), (381, 155)
+MAP_SHOP, MAP_PETS, MAP_LEVEL_2 = (423.75, 790.3), (423.75, 674.5), (117, 322.5)
+PETS_FIRST = (360, 133.5)
+LEVEL_PLAY = (240, 388.5)
+PAUSE_HELP, PAUSE_SHOP, RESULT_SHOP = (390, 253.5), (292.5, 321), (375, 276)
+SHOT = ['touch 240 600', 'wait 1.5']
+TO_MAP = touch(*TITLE_PLAY, 2)
+TO_PETS = TO_MAP + touch(*MAP_PETS, 2)
+TO_PLAY = TO_MAP + touch(*MAP_LEVEL_2, 1) + touch(*LEVEL_PLAY, 3)
+TO_PAUSE = TO_PLAY + ['back', 'wait 1']
+TO_RESULT = TO_PLAY + SHOT * 14 + ['wait 3']  # level 2 gives 12 shots
+ENTRIES = {
+    'title': [],
+    'help': touch(*TITLE_HELP, 1.5),
+    'map': TO_MAP,
+    'shop': TO_MAP + touch(*MAP_SHOP, 0.6),
+    'pets': TO_PETS,
+    'upgrade': TO_PETS + touch(*PETS_FIRST, 1),
+    'pre-level': TO_MAP + touch(*MAP_LEVEL_2, 1),
+    'play': TO_PLAY,
+    'pause': TO_PAUSE,
+    'pause help': TO_PAUSE + touch(*PAUSE_HELP, 1.5),
+    'pause shop': TO_PAUSE + touch(*PAUSE_SHOP, 1.5),
+    'result': TO_RESULT,
+    'result shop': TO_RESULT + touch(*RESULT_SHOP, 1.5),
+}
 
 
 def random_event(rnd):
@@ -113,7 +172,26 @@ class Monkey:
         shutil.rmtree(work, ignore_errors=True)
         os.makedirs(work)
         self.data = os.path.join(work, 'data')
+        self.store = os.path.join(self.data, 'settings.txt')
+        self.snapshot = os.path.join(work, 'data-at-session-start')
         self.runs = 0
+        self.per_screen = {}  # screen -> events it took
+        subprocess.run([binary, '--headless', '--seed', str(seed), '--data-dir', self.data, '--frames', '60', '--mute'],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=True)
+        self.progress(PLAYER)
+
+    def progress(self, pairs):
+        if not os.path.exists(self.store):
+            raise Failure(f'the store is gone: {os.listdir(self.data)}')
+        subprocess.run([sys.executable, PROGRESS, self.store] + pairs, check=True)
+
+    def count(self, dumps, events):
+        """Events of a run by screen: each dump takes the events before it, and the
+        last dump also those after the last full batch."""
+        for i, d in enumerate(dumps):
+            n = DUMP_EVERY if i < len(dumps) - 1 else max(0, events - DUMP_EVERY * i)
+            key = screen_of(d)
+            self.per_screen[key] = self.per_screen.get(key, 0) + n
 
     def run(self, lines, segment):
         script = os.path.join(self.work, 'script.txt')
@@ -144,17 +222,25 @@ class Monkey:
         how often the title's back key ended it."""
         batch = [random_event(rnd) for _ in range(events)]
         delivered = quits = 0
+        self.progress(TOP_UP)
         while True:
-            # Half the sessions go straight from the title into play.
-            lines = ['wait 2'] + (way_from_title({}) if rnd.random() < 0.5 else [])
+            # Each session (the first, and one after the title's back key ended the
+            # game) starts on a screen of its own.
+            lines = ['wait 2'] + ENTRIES[rnd.choice(sorted(ENTRIES))]
             for i, event in enumerate(batch[delivered:]):
                 lines += event
                 if i % DUMP_EVERY == DUMP_EVERY - 1:
                     lines.append('dump')
             lines += ['foreground', 'wait 1', 'dump']
+            # The store this session starts from: each try of the way home replays the
+            # session from it, not from the store the last try left.
+            shutil.rmtree(self.snapshot, ignore_errors=True)
+            shutil.copytree(self.data, self.snapshot)
             dumps, quit = self.run(lines, n)
             if not quit:
+                self.count(dumps, events - delivered)
                 break
+            self.count(dumps, len(dumps) * DUMP_EVERY)
             # The title's back key ends the game, as on the phone: the player starts it
             # again, and the events after the last dump are sent once more.
             quits += 1
@@ -171,6 +257,8 @@ class Monkey:
             if at_home(d):
                 return delivered, quits
             lines += SCREENS[d['scene']](d) + ['dump']
+            shutil.rmtree(self.data)
+            shutil.copytree(self.snapshot, self.data)
             dumps, _ = self.run(lines, n)
         if not at_home(dumps[-1]):
             raise Failure(f'segment {n}: stuck: no way from {dumps[-1]["scene"]} back to the map '
@@ -185,6 +273,7 @@ def main():
     ap.add_argument('--events', type=int, default=100000)
     ap.add_argument('--segment', type=int, default=1000)
     ap.add_argument('--seed', type=int, default=1)
+    ap.add_argument('--every-screen', action='store_true')
     a = ap.parse_args()
     rnd = random.Random(a.seed)
     m = Monkey(os.path.abspath(a.bin), os.path.abspath(a.work), a.seed)
@@ -202,7 +291,13 @@ def main():
     print(f'monkey: {done} events in {n} segments ({m.runs} runs), back at the map after every segment; '
           f'the title\'s back key ended the game {quits} times (the player started it again); '
           'no crash, no sanitizer report, no stuck state')
-    return 0
+    print('events by screen (the scene / the dialog on top, at the dump after them):')
+    for key, count in sorted(m.per_screen.items(), key=lambda e: -e[1]):
+        print(f'  {count:7d}  {key}')
+    reached = {part for key, count in m.per_screen.items() if count for part in key.split(' / ')}
+    missing = sorted((EVERY_SCENE | EVERY_DIALOG) - reached)
+    print('not reached: ' + ', '.join(missing) if missing else 'every scene and dialog reached')
+    return 1 if missing and a.every_screen else 0
 
 
 if __name__ == '__main__':
