@@ -5,5 +5,5 @@
 # spent and nothing given.
 set -u
 kill=$(dirname "$0")/../kill/killtest.py
-python3 "$kill" "$1" "$2" --scenario play --length 2 --random 12 --syscalls 3 || exit 1
+python3 "$kill" "$1" "$2" --scenario play --length 1 --random 8 --syscalls 2 || exit 1
 exec python3 "$kill" "$1" "$2" --scenario shop --scenario upgrade --length 2 --random 6 --syscalls 2

@@ -37,7 +37,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRESS = os.path.join(HERE, '..', 'e2e', 'progress.py')
 # The store's integers are scrambled: stored = value * 19 + 31415 (32 bits).
 SCRAMBLE_MUL, SCRAMBLE_ADD = 19, 31415
-COIN_KEY, WAVE_KEY, FIRE_KEY, PET_LEVEL_KEY = '31354', '12369', '19735', '65581'
+COIN_KEY, WAVE_KEY, FIRE_KEY, PET_LEVEL_KEY, UNLOCK_KEY = '31354', '12369', '19735', '65581', '26541'
+FIRST_LEVEL = 4  # play starts past the first level's how-to-play veil and the third's boss
 # Points of a 540 x 960 window (the headless default), y up: the map's shop and pets
 # buttons, the shop's four buy buttons, the buttons of pets 0 and 1 on the pets
 # screen, and the upgrade dialog's upgrade button.
@@ -46,6 +47,8 @@ OFFER_BUTTONS = [(330, 501), (330, 426), (330, 351), (330, 276)]
 PETS_BUTTON = (423.75, 674.5)
 PET_BUTTONS = [(360, 133.5), (142.5, 178.5)]
 UPGRADE_BUTTON = (240, 283.5)
+# The won result's next button, and the pre-level dialog's play button.
+RESULT_NEXT, LEVEL_PLAY = (372, 252), (240, 388.5)
 # Keys that hold the wall clock (the lives snapshot): they differ from run to run.
 CLOCK_KEYS = {'63221', '22321'}
 RAINBOW_ROW = ','.join(['0|9'] * 9)
@@ -107,10 +110,12 @@ def paid_with_goods(goods):
 
 
 def play_script(shots):
-    """Shots straight up, each followed by time for the landing, the win and the next level."""
-    lines = []
+    """Shots straight up from the level's start, each followed by time for the landing and
+    the win, the result's next button, and the next level's play button on the map."""
+    lines = ['wait 2.5']
     for _ in range(shots):
-        lines += ['wait 2.5', 'touch 240 600', 'wait 5']
+        lines += ['touch 240 600', 'wait 5', f'touch {RESULT_NEXT[0]} {RESULT_NEXT[1]}', 'wait 4',
+                  f'touch {LEVEL_PLAY[0]} {LEVEL_PLAY[1]}', 'wait 2.5']
     return '\n'.join(lines) + '\n'
 
 
@@ -120,9 +125,10 @@ SCENARIOS = {
     # Play: every level is one row of rainbow bubbles, so every shot wins it and the run
     # goes on to the next level: each win stores the score, stars, coins and unlock.
     'play': {
-        'levels': {n: level_file('0,0,100,1,1000', [RAINBOW_ROW]) for n in range(1, 12)},
-        'args': ['--level', '1'],
+        'levels': {n: level_file('0,0,100,1,1000', [RAINBOW_ROW]) for n in range(FIRST_LEVEL, FIRST_LEVEL + 11)},
+        'args': ['--level', str(FIRST_LEVEL)],
         'script': play_script,
+        'done': lambda final, length: (stored_int(final, UNLOCK_KEY) or 0) - FIRST_LEVEL == length,
     },
     # Purchases in the map's shop, every offer in turn.
     'shop': {
@@ -230,8 +236,8 @@ class Runner:
 
     def trace(self, inject=None):
         """Runs under strace; returns (exit status, the traced store calls as (name, completed,
-        thread)). strace counts the calls of each thread apart: "when=k" kills the first
-        thread to make its k-th call."""
+        thread), whether a rename was under way when the process ended). strace counts the
+        calls of each thread apart: "when=k" kills the first thread to make its k-th call."""
         log = os.path.join(self.work, 'trace.txt')
         cmd = ['strace', '-f', '-qq', '-o', log, '-e', 'trace=' + ','.join(SYSCALLS),
                '-P', self.store, '-P', self.store + '.tmp']
@@ -242,15 +248,20 @@ class Runner:
         # One entry per call, in the order the calls returned: a call another thread
         # interrupted shows as "<unfinished ...>", then "<... name resumed>".
         calls = []
+        underway = {}  # thread -> the call it had begun, not yet seen to return
         for line in open(log):
             parts = line.rstrip().split(' ', 1)
-            if len(parts) < 2 or parts[1].endswith('<unfinished ...>'):
+            if len(parts) < 2:
                 continue
+            if parts[1].endswith('<unfinished ...>'):
+                underway[parts[0]] = parts[1].lstrip().split('(', 1)[0]
+                continue
+            underway.pop(parts[0], None)
             text = parts[1].lstrip()
             name = text[len('<... '):].split(' ', 1)[0] if text.startswith('<... ') else text.split('(', 1)[0]
             if name in SYSCALLS:
                 calls.append((name, not text.endswith('= ?'), parts[0]))
-        return rc, calls
+        return rc, calls, 'rename' in underway.values()
 
     def check_loads(self, what):
         """The game itself loads the store after the kill, without moving it aside."""
@@ -281,7 +292,7 @@ def main():
 
         # A run with nothing killed: what it calls, and how long it takes.
         r.fresh()
-        rc, calls = r.trace()
+        rc, calls, _ = r.trace()
         if rc != 0:
             print(f'FAIL {name}: the run without kills ended with status {rc}')
             return 1
@@ -300,6 +311,11 @@ def main():
                                timeout=300)
             states.append(read_store(r.store))
         totals['states'] += len(states)
+        # A script that missed its buttons would kill nothing worth killing.
+        done_check = r.scenario.get('done')
+        if done_check and not done_check(states[-1], a.length):
+            print(f'FAIL {name}: the run did not do what its script asks ({a.length} times)')
+            failures += 1
         whole = r.scenario.get('whole')
         if whole:
             purchases = 0
@@ -309,7 +325,6 @@ def main():
                 if problem:
                     print(f'FAIL {name}: flush {k}: {problem}')
                     failures += 1
-            # A script that missed its buttons would kill nothing worth killing.
             if purchases != a.length:
                 print(f'FAIL {name}: {purchases} purchases flushed, not {a.length}')
                 failures += 1
@@ -322,7 +337,7 @@ def main():
             for k in picks:
                 what = f'{name}: killed at {syscall} #{k}'
                 r.fresh()
-                rc, calls = r.trace((syscall, k))
+                rc, calls, renaming = r.trace((syscall, k))
                 done = sum(1 for c, ok, _ in calls if c == 'rename' and ok)
                 try:
                     if rc == 0 and most_per_thread(calls, syscall) < k:
@@ -333,7 +348,9 @@ def main():
                     if rc != -signal.SIGKILL and rc != 128 + signal.SIGKILL:
                         raise Failure(f'{what}: not killed (status {rc})')
                     got = read_store(r.store)
-                    if got != states[done]:
+                    # A rename the game's thread had begun when the kill came (on the
+                    # writer thread) may or may not have happened: both states are whole.
+                    if got != states[done] and not (renaming and done + 1 < len(states) and got == states[done + 1]):
                         raise Failure(f'{what}: the store is not the state of flush {done}')
                     r.check_loads(what)
                 except Failure as e:
