@@ -20,7 +20,8 @@ usage: killtest.py BIN WORK [--random N] [--syscalls N] [--seed S] [--scenario N
   --random N    random-moment kills per scenario (default 200)
   --syscalls N  kills at the first N calls of each traced system call, spread over the
                 run (default: every call)
-  --length N    how much each run does (shots, purchases, upgrades; default 8)
+  --length N    how much each run does (levels won, purchases, upgrades; default 6, the
+                most a new player's five lives give play after the level it starts in)
 """
 import argparse
 import os
@@ -39,6 +40,7 @@ PROGRESS = os.path.join(HERE, '..', 'e2e', 'progress.py')
 SCRAMBLE_MUL, SCRAMBLE_ADD = 19, 31415
 COIN_KEY, WAVE_KEY, FIRE_KEY, PET_LEVEL_KEY, UNLOCK_KEY = '31354', '12369', '19735', '65581', '26541'
 FIRST_LEVEL = 4  # play starts past the first level's how-to-play veil and the third's boss
+MOST_LENGTH = 6  # the level play starts in, then one a life
 # Points of a 540 x 960 window (the headless default), y up: the map's shop and pets
 # buttons, the shop's four buy buttons, the buttons of pets 0 and 1 on the pets
 # screen, and the upgrade dialog's upgrade button.
@@ -282,8 +284,10 @@ def main():
     ap.add_argument('--syscalls', type=int, default=0)
     ap.add_argument('--seed', type=int, default=20261224)
     ap.add_argument('--scenario', action='append')
-    ap.add_argument('--length', type=int, default=8)
+    ap.add_argument('--length', type=int, default=MOST_LENGTH)
     a = ap.parse_args()
+    if not 1 <= a.length <= MOST_LENGTH:
+        ap.error(f'--length is 1 to {MOST_LENGTH}')
     rnd = random.Random(a.seed)
     failures = 0
     totals = {'syscall kills': 0, 'random kills': 0, 'states': 0, 'skipped': 0}
