@@ -209,8 +209,9 @@ TEST_F(ProgressStore, PurchasesStoreTheCoinsAndTheGoodsTogetherOrNothing) {
       EXPECT_EQ(dm().getCoin(), c.bought ? c.coins - c.price : c.coins);
       EXPECT_EQ(dm().getWave(), 1 + (c.bought ? c.waves : 0));
       EXPECT_EQ(dm().getFire(), 1 + (c.bought ? c.fires : 0));
-      if (c.pet >= 0 && c.pet < DataManager::kPetCount)
+      if (c.pet >= 0 && c.pet < DataManager::kPetCount) {
         EXPECT_EQ(dm().getFishLevelById(c.pet), c.petLevel + (c.bought ? 1 : 0));
+      }
     }
   }
 }
