@@ -263,7 +263,9 @@ class Runner:
             name = text[len('<... '):].split(' ', 1)[0] if text.startswith('<... ') else text.split('(', 1)[0]
             if name in SYSCALLS:
                 calls.append((name, not text.endswith('= ?'), parts[0]))
-        return rc, calls, 'rename' in underway.values()
+        # A rename cut off by the kill ("= ?") may have been done all the same.
+        renaming = 'rename' in underway.values() or any(c == 'rename' and not ok for c, ok, _ in calls)
+        return rc, calls, renaming
 
     def check_loads(self, what):
         """The game itself loads the store after the kill, without moving it aside."""
@@ -355,7 +357,9 @@ def main():
                     # A rename the game's thread had begun when the kill came (on the
                     # writer thread) may or may not have happened: both states are whole.
                     if got != states[done] and not (renaming and done + 1 < len(states) and got == states[done + 1]):
-                        raise Failure(f'{what}: the store is not the state of flush {done}')
+                        which = [k for k, state in enumerate(states) if state == got]
+                        raise Failure(f'{what}: the store is not the state of flush {done} but of '
+                                      f'{which or "none"} (a rename under way: {renaming})')
                     r.check_loads(what)
                 except Failure as e:
                     print(f'FAIL {e}')
