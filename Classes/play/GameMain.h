@@ -351,6 +351,16 @@ class GameMain : public eng::Layer,
   };
   std::vector<LiveCaption> liveCaptions;
   eng::Sprite* startPanel_ = nullptr;
+  // The start display's words and numbers on their way to where they stay (a
+  // lasting scale of 0: the piece goes once there). When play begins before they
+  // have left the middle of the board, they go at once instead of waiting.
+  struct StartPiece {
+    eng::Node* node;
+    eng::Vec2 end;
+    float lastingScale;
+  };
+  std::vector<StartPiece> startPieces_;
+  void sendIntoPlace(eng::Node* piece, eng::Vec2 end, float lastingScale, bool hurried);
   // On a key level: the key's sign on the banner's edge, over the key's column,
   // while the key itself is hidden under the banner.
   eng::Sprite* keyPointer = nullptr;

@@ -34,12 +34,6 @@ eng::ActionPtr spring() {
   return eng::sequence(eng::scaleTo(0.05f, 1.2f), eng::scaleTo(0.2f, 0.9f), eng::scaleTo(0.2f, 1.0f));
 }
 
-// A start-display piece: shown, then shrunk into its lasting place.
-eng::ActionPtr intoPlace(eng::Vec2 end, eng::ActionPtr then) {
-  return eng::sequence(eng::delay(0.5f), eng::fadeIn(0.5f), eng::delay(1.5f),
-                       eng::spawn(eng::scaleTo(0.5f, 0.1f), eng::moveTo(0.5f, end)), std::move(then));
-}
-
 // The limit counter's lasting size beside its plate: large enough to read at arm's length.
 constexpr float kLimitCounterScale = 1.0f;
 // Room kept between two captions showing at once.
@@ -109,11 +103,31 @@ void GameMain::dropCaption(const eng::Node* node) {
 }
 
 void GameMain::dismissStartDisplay() {
+  const std::vector<StartPiece> pieces = startPieces_;
+  for (const StartPiece& p : pieces) sendIntoPlace(p.node, p.end, p.lastingScale, true);
   if (!startPanel_) return;
   eng::Sprite* panel = startPanel_;
   startPanel_ = nullptr;
   panel->stopAllActions();
   panel->runAction(eng::sequence(eng::spawn(eng::scaleTo(0.15f, 0.0f), eng::fadeOut(0.15f)), eng::removeSelf()));
+}
+
+// A start-display piece: shown, then shrunk into its lasting place; hurried, it
+// fades in (if it has not yet) on its way there.
+void GameMain::sendIntoPlace(eng::Node* piece, eng::Vec2 end, float lastingScale, bool hurried) {
+  std::erase_if(startPieces_, [piece](const StartPiece& p) { return p.node == piece; });
+  startPieces_.push_back({piece, end, lastingScale});
+  piece->stopAllActions();
+  const float travel = hurried ? 0.3f : 0.5f;
+  auto arrived = eng::callFunc(
+      [this, piece] { std::erase_if(startPieces_, [piece](const StartPiece& p) { return p.node == piece; }); });
+  eng::ActionPtr then = lastingScale > 0 ? eng::scaleTo(0.5f, lastingScale) : eng::removeSelf();
+  eng::ActionPtr shrink = eng::spawn(eng::scaleTo(travel, 0.1f), eng::moveTo(travel, end));
+  if (hurried)
+    piece->runAction(eng::sequence(eng::spawn(eng::fadeIn(travel), std::move(shrink)), std::move(arrived), std::move(then)));
+  else
+    piece->runAction(eng::sequence(eng::delay(0.5f), eng::fadeIn(0.5f), eng::delay(1.5f), std::move(shrink),
+                                   std::move(arrived), std::move(then)));
 }
 
 std::vector<GameMain::ShownLabel> GameMain::shownLabels() const {
@@ -185,6 +199,11 @@ void GameMain::showTarget() {
     limitLabel->stopAllActions();
     limitLabel->setVisible(false);
   }
+  // A display still on its way from the last run: its words go, its numbers are
+  // set anew below.
+  for (const StartPiece& p : startPieces_)
+    if (p.lastingScale <= 0) p.node->removeFromParent();
+  startPieces_.clear();
   if (!scoreGoal && !limited) return;
 
   if (startPanel_) startPanel_->removeFromParent();
@@ -219,7 +238,7 @@ void GameMain::showTarget() {
       caption->setScale(1.2f);
       caption->setOpacity(0);
       addChild(caption, 10);
-      caption->runAction(intoPlace(end, eng::removeSelf()));
+      sendIntoPlace(caption, end, 0, false);
     }
     if (!targetNumber) {
       targetNumber = eng::CharMapLabel::create("", SCORE_FNT.file, SCORE_FNT.cellWidth, SCORE_FNT.cellHeight, SCORE_FNT.first);
@@ -231,7 +250,7 @@ void GameMain::showTarget() {
     targetNumber->setPosition(numberAt);
     targetNumber->setScale(0.276f * s);
     targetNumber->setOpacity(0);
-    targetNumber->runAction(intoPlace(end, eng::scaleTo(0.5f, 0.225f * s)));
+    sendIntoPlace(targetNumber, end, 0.225f * s, false);
   }
 
   if (limited) {
@@ -248,7 +267,7 @@ void GameMain::showTarget() {
     caption->setScale(captionScale);
     caption->setOpacity(0);
     addChild(caption, 10);
-    caption->runAction(intoPlace(end, eng::removeSelf()));
+    sendIntoPlace(caption, end, 0, false);
     if (!limitLabel) {
       limitLabel = eng::BitmapLabel::create("", FONT_INFO, eng::TextAlign::Center);
       limitLabel->setAnchorPoint({0.5f, 0.5f});
@@ -259,7 +278,7 @@ void GameMain::showTarget() {
     limitLabel->setPosition(counterX, rowY);
     limitLabel->setScale(1.08f * s);
     limitLabel->setOpacity(0);
-    limitLabel->runAction(intoPlace(end, eng::scaleTo(0.5f, kLimitCounterScale * s)));
+    sendIntoPlace(limitLabel, end, kLimitCounterScale * s, false);
   }
 }
 

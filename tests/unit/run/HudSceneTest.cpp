@@ -89,6 +89,25 @@ TEST_F(HudScene, StartDisplayShowsTargetAndLimitAndSettlesThemOnTheBanner) {
   }
 }
 
+// On a board that rises at once the launcher is ready long before the start
+// display's own time is up: its words and numbers leave the middle of the board
+// as play begins, the numbers for their lasting places, instead of floating over
+// the bubbles while shots are fired.
+TEST_F(HudScene, StartDisplayLeavesTheBoardAsPlayBegins) {
+  writeLevel(41, "30,2,2000,1,1000", {"0|2,0|2,0|2,0|2,8|4,0|2,0|2,0|2,0|2"});
+  GameMain* g = play(41);
+  int frames = 0;
+  for (; frames < 600 && !(in(g).touchable() && in(g).currentBubble()); ++frames) steps(1);
+  ASSERT_TRUE(in(g).touchable() && in(g).currentBubble());
+  ASSERT_GT(childrenAt(g, 10), 0u) << "the display was already gone: nothing to see here";
+  ASSERT_LT(frames, 120) << "the board rose too slowly for this test";
+  steps(24);
+  EXPECT_EQ(childrenAt(g, 10), 0u) << "words of the start display are still over the board";
+  EXPECT_NEAR(in(g).targetNumber()->getPositionX(), g->targetDisplayPoint().x, 0.01f);
+  EXPECT_NEAR(in(g).targetNumber()->getPositionY(), g->targetDisplayPoint().y, 0.01f);
+  EXPECT_NEAR(in(g).limitLabel()->getPositionY(), in(g).limitPoint().y - 2 * SCALE_FACTOR, 0.01f);
+}
+
 TEST_F(HudScene, ScoringStreaksPutMarksByLevelAndTarget) {
   struct Case {
     const char* name;
