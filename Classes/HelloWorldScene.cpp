@@ -111,6 +111,7 @@ void HelloWorld::init() {
     bg->setPosition(Helper::getPos(320, 480));
     addChild(bg, 0);
   }
+  Helper::addBackdrop(this, MAIN_BG, -1);
   logo = eng::Sprite::create(MAIN_LOGO);
   if (logo) {
     logo->setPosition(outPos(0));

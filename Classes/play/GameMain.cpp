@@ -141,13 +141,8 @@ void GameMain::initLayout() {
   background = addPlaySprite(this, sea, designPoint(320, 480), 0);
   // The bars of a screen wider or taller than the design area show the same sea,
   // larger and darker, instead of bare edges.
-  if (eng::Sprite* backdrop = eng::Sprite::create(sea)) {
+  if (Helper::addBackdrop(this, sea, -1)) {
     const eng::Rect frame = eng::Director::instance().frameInDesign();
-    const eng::Size bg = backdrop->getContentSize();
-    backdrop->setPosition(frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2);
-    backdrop->setScale(std::max(frame.size.width / std::max(1.0f, bg.width), frame.size.height / std::max(1.0f, bg.height)));
-    backdrop->setColor({110, 130, 160});
-    addChild(backdrop, -1);
     // Where the bars begin, the sea of the play area ends on the design area's
     // edge (a squeeze of a few per cent), so no sliver of it strays into them.
     const eng::Size own = background->getContentSize();

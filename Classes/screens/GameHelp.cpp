@@ -78,6 +78,7 @@ void GameHelp::init() {
     bg->setPosition(Helper::getPos(320, 480));
     addChild(bg, kZBackdrop);
   }
+  Helper::addBackdrop(this, MAIN_BG, kZBackdrop - 1);
   if (auto* title = eng::Sprite::create(TXT_TITLE_HELP)) {
     title->setPosition(Helper::getPos(320, 900));
     title->runAction(Helper::flow());

@@ -180,6 +180,8 @@ void LevelSelect::initMap() {
   mapLayer = eng::Layer::create();
   mapLayer->setPosition(0, 0);
   addChild(mapLayer, kZMap);
+  // The bars of a wide or tall screen hold still, in the map's own shallows.
+  Helper::addBackdrop(this, LEVEL_MAP(LevelMap::mapImageNumber(0)), kZMap - 1);
   float y = 0;
   float width = 0;
   for (int k = 0; k < LevelMap::kMapImages; ++k) {

@@ -86,6 +86,7 @@ void Pets::init() {
     bg->setPosition(Helper::getPos(320, 480));
     addChild(bg, kZBackdrop);
   }
+  Helper::addBackdrop(this, PET_BG, kZBackdrop - 1);
   menu_ = eng::Menu::create();
   menu_->setPosition(0, 0);
   addChild(menu_, kZMenu);

@@ -106,4 +106,8 @@ class Helper {
   // One to three rising-bubble effects at random places along the bottom of the
   // parent; each removes itself when done.
   static void randBubbleRise(eng::Node* parent);
+  // On a screen wider or taller than the design area, the bars show the screen's
+  // own picture again, large enough to cover the whole screen and darker, behind
+  // the rest at order z; nothing is added (nullptr) when there are no bars.
+  static eng::Sprite* addBackdrop(eng::Node* parent, const std::string& picture, int z);
 };

@@ -1,8 +1,10 @@
 // Helper: positions in the reference space, buttons and the shared animations.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/assets/TextureCache.h"
+#include "engine/core/Director.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "shell/AssetNames.h"
@@ -156,4 +158,20 @@ void Helper::randBubbleRise(eng::Node* parent) {
     rise->setAutoRemoveOnFinish(true);
     parent->addChild(rise, 10);
   }
+}
+
+eng::Sprite* Helper::addBackdrop(eng::Node* parent, const std::string& picture, int z) {
+  const eng::Rect frame = eng::Director::instance().frameInDesign();
+  constexpr float kNoBar = 0.5f;
+  if (frame.size.width <= static_cast<float>(winSize_Width) + kNoBar &&
+      frame.size.height <= static_cast<float>(winSize_Height) + kNoBar)
+    return nullptr;
+  eng::Sprite* backdrop = eng::Sprite::create(picture);
+  if (!backdrop) return nullptr;
+  const eng::Size size = backdrop->getContentSize();
+  backdrop->setPosition(frame.minX() + frame.size.width / 2, frame.minY() + frame.size.height / 2);
+  backdrop->setScale(std::max(frame.size.width / std::max(1.0f, size.width), frame.size.height / std::max(1.0f, size.height)));
+  backdrop->setColor({110, 130, 160});
+  parent->addChild(backdrop, z);
+  return backdrop;
 }

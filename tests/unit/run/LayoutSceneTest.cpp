@@ -6,6 +6,7 @@
 // play (pause, result won and lost, pre-level) are held to the same rule for
 // their own labels, which must also lie whole on the screen.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,7 +22,11 @@
 #include "data/Texts.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
+#include "HelloWorldScene.h"
 #include "screens/LevelInfo.h"
+#include "screens/GameHelp.h"
+#include "screens/LevelSelect.h"
+#include "screens/Pets.h"
 #include "shell/ScreenFit.h"
 
 namespace {
@@ -420,6 +425,53 @@ TEST_F(LayoutScene, TheFirstLevelsVeilReadsWellOnEveryScreen) {
   }
   curLanguage = language;
   eng::FileUtils::instance().setSearchPaths({assets::languageFolder(language)});
+}
+
+// Whether some picture below `n` covers the whole of `area`.
+bool coveredBelow(const eng::Node* n, const eng::Rect& area) {
+  if (!n->isVisible()) return false;
+  if (dynamic_cast<const eng::Sprite*>(n)) {
+    const eng::Size size = n->getContentSize();
+    const eng::Vec2 a = n->convertToWorldSpace({0, 0}), b = n->convertToWorldSpace({size.width, size.height});
+    if (std::min(a.x, b.x) <= area.minX() + 0.5f && std::max(a.x, b.x) >= area.maxX() - 0.5f &&
+        std::min(a.y, b.y) <= area.minY() + 0.5f && std::max(a.y, b.y) >= area.maxY() - 0.5f)
+      return true;
+  }
+  for (const eng::Node* c : n->getChildren())
+    if (coveredBelow(c, area)) return true;
+  return false;
+}
+
+// A window much wider, and a phone much taller, than the design area: the title,
+// the level map, the pets screen, the help and play fill their bars with their
+// own pictures, not black.
+TEST_F(LayoutScene, EveryScreenFillsTheBarsBesideItsDesignArea) {
+  for (const Shape& shape : {Shape{1280, 720}, Shape{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    fitScreen(shape);
+    const eng::Rect screen = eng::Director::instance().frameInDesign();
+    ASSERT_GT(screen.size.width * screen.size.height, winSize_Width * winSize_Height * 1.1f) << "no bars to fill";
+    const std::pair<const char*, std::function<eng::Scene*()>> screens[] = {
+        {"the title", [] { return HelloWorld::scene(); }},
+        {"the level map", [] { return LevelSelect::scene(); }},
+        {"the pets screen", [] { return Pets::scene(); }},
+        {"the help", [] {
+           auto* scene = eng::Scene::create();
+           GameHelp::open(scene, 0, nullptr);
+           return scene;
+         }},
+        {"play", [this] {
+           play(5);
+           return eng::Director::instance().runningScene();
+         }},
+    };
+    for (const auto& [name, make] : screens) {
+      eng::Scene* scene = make();
+      if (eng::Director::instance().runningScene() != scene) eng::Director::instance().runWithScene(scene);
+      steps(2);
+      EXPECT_TRUE(coveredBelow(eng::Director::instance().runningScene(), screen)) << name << " leaves its bars bare";
+    }
+  }
 }
 
 }  // namespace
