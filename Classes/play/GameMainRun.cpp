@@ -17,6 +17,7 @@
 #include "shell/Helper.h"
 #include "shell/HostBridge.h"
 #include "shell/Navigator.h"
+#include "shell/PicturesAhead.h"
 #include "shell/WordsContainer.h"
 
 namespace {
@@ -161,6 +162,7 @@ void GameMain::gameOver() {
   outcome = run.gameState;
   eng::log("GameMain: level %d %s, score %d", run.level, outcome == GameState::Won ? "won" : "failed", run.score);
   GameOver::create(this, outcome);
+  lookAhead(picturesAheadOfLeavingPlay);
 }
 
 // ---- pause ---------------------------------------------------------------------------
@@ -169,6 +171,7 @@ void GameMain::menuPause() {
   if (bIsPause) return;
   playSound(AUDIOS_CLICK);
   Pause::create(this);
+  lookAhead(picturesAheadOfLeavingPlay);
 }
 
 void GameMain::pauseOnReturn() {

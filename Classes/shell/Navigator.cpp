@@ -5,7 +5,6 @@
 #include "HelloWorldScene.h"
 #include "data/DataManager.h"
 #include "data/csvManager.h"
-#include "engine/assets/TextureCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "play/GameMain.h"
@@ -87,9 +86,8 @@ void go(Screen screen) {
     return;
   }
   eng::Director::instance().runWithScene(scene);
-  // Built: what it showed is loaded, and the worker starts on what may come next.
-  auto& textures = eng::TextureCache::instance();
-  if (textures.preloading()) textures.ahead(picturesAhead(screen));
+  // Built: what it shows is loaded, and the worker starts on what may come next.
+  lookAhead(screen);
 }
 
 bool playable(int level) {

@@ -1,6 +1,7 @@
 #include "shell/PicturesAhead.h"
 
 #include "data/DataManager.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/nodes/BitmapLabel.h"
 #include "play/GameMain.h"
 #include "shell/AssetNames.h"
@@ -18,7 +19,7 @@ void addSeries(Names& out, const AssetSeries& series) {
   for (int n = series.first; n <= series.last; ++n) out.push_back(series(n));
 }
 
-// The small pictures of a folder of the asset list. Each decodes in a fraction of a
+// The small pictures of a folder of the asset list: each decodes in a fraction of a
 // millisecond, but a screen shows dozens. Backgrounds (JPEG) are named one by one,
 // since a folder may hold several and a screen shows one.
 void addFolder(Names& out, std::string_view folder) {
@@ -53,12 +54,16 @@ void playPictures(Names& out) {
   addFolder(out, "GameMain/");
 }
 
-// The help opens from the title and, in play, when a level brings something new.
+// The help opens from the title and, in play, when a level brings something new:
+// its pages show each pet's first picture, a boss and the bubbles.
 void helpPictures(Names& out) {
   addFont(out, FONT_FISH);
   addFont(out, FONT_TITLE);
   out.push_back(HELP_PANEL);
-  addFolder(out, "Anim/");
+  for (const AssetSeries* pet : {&ANIM_FISH_AIM, &ANIM_FISH_BOMB, &ANIM_FISH_CLEAR, &ANIM_FISH_MARK,
+                                 &ANIM_FISH_RAINBOW, &ANIM_FISH_RISE, &ANIM_FISH_STEEL})
+    out.push_back((*pet)(pet->first));
+  out.push_back(ANIM_BOSS_1_PNG);
   addFolder(out, "Bubble/");
 }
 
@@ -67,12 +72,14 @@ struct Ahead {
   Screen from;
   std::vector<Place> next;
 };
-// The loading scene leads to the title at start-up and to the map from play.
+// The loading scene leads to the title at start-up and to the map from play. In
+// play only the help is near: the map is looked ahead to when the level is over or
+// paused, so play does not hold the map's pictures all along.
 const Ahead kAhead[] = {
     {Screen::Loading, {titlePictures, mapPictures}},
     {Screen::Title, {mapPictures, helpPictures}},
     {Screen::LevelMap, {levelInfoPictures, playPictures}},
-    {Screen::Play, {helpPictures, mapPictures}},
+    {Screen::Play, {helpPictures}},
     {Screen::Pets, {mapPictures}},
 };
 
@@ -84,4 +91,21 @@ std::vector<std::string> picturesAhead(Screen from) {
     if (a.from == from)
       for (Place p : a.next) p(out);
   return out;
+}
+
+std::vector<std::string> picturesAheadOfLeavingPlay() {
+  Names out;
+  mapPictures(out);
+  helpPictures(out);  // still near after the pause dialog
+  return out;
+}
+
+void lookAhead(std::vector<std::string> (*pictures)()) {
+  auto& textures = eng::TextureCache::instance();
+  if (textures.preloading()) textures.ahead(pictures());
+}
+
+void lookAhead(Screen from) {
+  auto& textures = eng::TextureCache::instance();
+  if (textures.preloading()) textures.ahead(picturesAhead(from));
 }

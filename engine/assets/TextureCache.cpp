@@ -80,6 +80,7 @@ void TextureCache::keepLoaded() {
 }
 
 void TextureCache::setPreloading(bool on) {
+  nextWishes_.reset();
   if (!on) preloader_.reset();
   else if (!preloader_)
     preloader_ = std::make_unique<Preloader>([](const std::string& path, Image& out) {
@@ -96,11 +97,20 @@ void TextureCache::ahead(const std::vector<std::string>& names) {
     if (textures_.contains(name) || failed_.contains(name)) continue;
     if (std::optional<std::string> path = FileUtils::instance().fullPath(name)) wishes.push_back({name, *path});
   }
-  preloader_->wish(wishes);
+  nextWishes_ = std::move(wishes);
+}
+
+void TextureCache::aheadFrameDone() {
+  if (!preloader_ || !nextWishes_) return;
+  // What the frame loaded since is no longer to be decoded.
+  std::erase_if(*nextWishes_, [this](const Preloader::Wish& w) { return textures_.contains(w.name); });
+  preloader_->wish(*nextWishes_);
+  nextWishes_.reset();
 }
 
 void TextureCache::clear() {
   if (preloader_) preloader_->clear();
+  nextWishes_.reset();
   ahead_.clear();
   failed_.clear();
   kept_.clear();

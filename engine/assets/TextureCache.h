@@ -2,6 +2,7 @@
 // Textures by asset name, and sprite frames (named pieces of atlas textures).
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,10 +64,13 @@ class TextureCache {
   // does nothing.
   void setPreloading(bool on);
   bool preloading() const { return preloader_ != nullptr; }
-  // The pictures the screens that may come next show, most urgent first: decoded
-  // ahead, and kept by removeUnused when already loaded. Replaces the last list.
-  // Names that are missing are left for get() to report.
+  // The pictures the screens that may come next show, most urgent first: kept by
+  // removeUnused when already loaded, and decoded ahead from the end of the frame on
+  // (aheadFrameDone), so the worker never competes with the frame that is building a
+  // screen. Replaces the last list. Names that are missing are left for get() to report.
   void ahead(const std::vector<std::string>& names);
+  // The host has shown a frame: the worker starts on the latest list.
+  void aheadFrameDone();
   // Pictures decoded ahead and not yet asked for.
   size_t preloadedCount() const { return preloader_ ? preloader_->decodedCount() : 0; }
 
@@ -77,6 +81,7 @@ class TextureCache {
   Renderer* renderer_ = nullptr;
   std::unique_ptr<Preloader> preloader_;
   std::set<std::string> ahead_;
+  std::optional<std::vector<Preloader::Wish>> nextWishes_;  // for the end of the frame
   std::set<const Texture*> kept_;
   std::map<std::string, std::unique_ptr<Texture>> textures_;
   std::set<std::string, std::less<>> failed_;  // names whose file was missing or damaged

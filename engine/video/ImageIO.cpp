@@ -8,6 +8,7 @@
 // format see the bytes: no other format is guessed from the content.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
 #include <mutex>
@@ -71,11 +72,49 @@ bool jpegShapeOk(const std::string& bytes) {
 }
 
 // Pictures are decoded on the main thread and on the preloader's worker. SDL_image's
-// readers record their set-up in shared flags on every call, so one decoder runs at a
+// readers record their set-up in shared flags on every call, so one of them runs at a
 // time; the conversion after it shares nothing.
 std::mutex& decoderMutex() {
   static std::mutex m;
   return m;
+}
+
+// Whether libpng alone gives the pixels SDL_image would: 8 bits a channel, colour
+// with or without alpha, and no colour-space chunk (libpng would convert by it where
+// SDL_image passes the values through). Every picture the generator writes is one.
+// The chunk chain was checked by pngShapeOk.
+bool plainPng(const std::string& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char depth = p[24], colour = p[25];
+  if (depth != 8 || (colour != 2 && colour != 6)) return false;
+  for (size_t pos = 8; pos + 12 <= bytes.size(); pos += 12 + be32(p + pos)) {
+    const unsigned char* type = p + pos + 4;
+    for (const char* c : {"gAMA", "sRGB", "iCCP", "cHRM"})
+      if (std::memcmp(type, c, 4) == 0) return false;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+  }
+  return true;
+}
+
+// libpng's own reader keeps its state in the one picture's structure, so any thread
+// may use it while another decodes, and it writes straight into the result.
+bool decodePlainPng(const std::string& bytes, Image& out) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
+  png.format = PNG_FORMAT_BGRA;  // bytes B, G, R, A: 0xAARRGGBB in a little-endian word
+  static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB words from BGRA bytes");
+  Image img;
+  img.width = static_cast<int>(png.width);
+  img.height = static_cast<int>(png.height);
+  img.pixels.resize(static_cast<size_t>(png.width) * png.height);
+  if (!png_image_finish_read(&png, nullptr, img.pixels.data(), static_cast<png_int_32>(png.width * 4), nullptr)) {
+    png_image_free(&png);
+    return false;
+  }
+  out = std::move(img);
+  return true;
 }
 
 }  // namespace
@@ -93,6 +132,7 @@ ImageFormat imageFormat(const std::string& bytes) {
 bool decodeImage(const std::string& bytes, Image& out) {
   const ImageFormat format = imageFormat(bytes);
   if (format == ImageFormat::Refused) return false;
+  if (format == ImageFormat::Png && plainPng(bytes)) return decodePlainPng(bytes, out);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return false;
   SDL_Surface* s = nullptr;

@@ -441,6 +441,7 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, GameInput& inp
     marks.present = FrameLog::Clock::now();
     d.renderer->present();
     log.shown(steps, marks);
+    eng::TextureCache::instance().aheadFrameDone();
     // Vsync may already have waited.
     double rest = director.timeToNextStep();
     if (rest > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(rest));

@@ -154,6 +154,8 @@ TEST_F(TexturesTest, PicturesAheadAreDecodedOnTheSideAndKeptWhileAhead) {
   EXPECT_EQ(cache.preloadedCount(), 0u);
   cache.setPreloading(true);
   cache.ahead({"sub/atlas.png", "nothing.png"});
+  EXPECT_EQ(cache.preloadedCount(), 0u) << "the worker waits for the frame to be shown";
+  cache.aheadFrameDone();
   const Texture* t = cache.get("sub/atlas.png");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 64);
@@ -176,6 +178,7 @@ TEST_F(TexturesTest, ADamagedPictureAheadIsReportedWhenAskedForAsWithoutPreloadi
     std::vector<std::string> lines;
     LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     cache.ahead({"broken.png"});
+    cache.aheadFrameDone();
     EXPECT_EQ(cache.get("broken.png"), nullptr);
     EXPECT_EQ(Sprite::create("broken.png"), nullptr);
     setLogSink(previous);

@@ -132,3 +132,21 @@ TEST(ImageDecode, OnlyPngAndJpegReachADecoder) {
 }
 
 }  // namespace
+
+// Pictures are decoded by libpng itself when it gives what SDL_image would, on either
+// thread: straight alpha, colour kept under full transparency, every channel exact.
+TEST(ImageDecode, PngPixelsComeBackExactly) {
+  svc_test::TempDir dir;
+  const uint32_t cases[] = {0xff000000u, 0xffffffffu, 0x00ff8040u, 0x80102030u, 0x01fefdfcu, 0xff7f8081u};
+  eng::Image img;
+  img.width = 3;
+  img.height = 4;
+  for (int i = 0; i < img.width * img.height; ++i) img.pixels.push_back(cases[i % std::size(cases)]);
+  const std::string path = dir / "exact.png";
+  ASSERT_TRUE(eng::savePng(img, path));
+  eng::Image back;
+  ASSERT_TRUE(eng::decodeImage(svc_test::readFile(path), back));
+  EXPECT_EQ(back.width, img.width);
+  EXPECT_EQ(back.height, img.height);
+  EXPECT_EQ(back.pixels, img.pixels);
+}
