@@ -3,7 +3,13 @@
 autoplayer, and writes them to tools/levelgen/tuned.json (levelgen.py reads
 that file when it writes the tables).
 
-    python3 tools/levelgen/tune.py BINARY [--seeds N] [--seed S] [--jobs J]
+    python3 tools/levelgen/tune.py BINARY [--seeds N] [--seed S] [--jobs J] [--fresh] [--ease]
+    python3 tools/levelgen/tune.py BINARY --stars [--seeds N]
+
+The first form gives boards their first numbers (below); search.py then
+settles them among variants played as they stand. --stars plays the tables
+and fits only the basic scores that set the stars of key levels and of
+score levels without a limit: the basic score changes nothing in play.
 
 Levels 1 to 20 are set by hand, played in the window; the tuner plays and
 changes only the levels after them and keeps the others' numbers as they
@@ -67,11 +73,13 @@ def planned_win_rate(level):
 
 def planned_shots(level):
     """The median shots to a win a level is tuned for: from 6 on level 4 up
-    to 26 on the last, so the last two areas ask for 20 shots or more."""
+    to 18 on level 70, then 20 on level 71 rising to 23 on the last, so the
+    last two areas ask for 20 shots or more."""
     if level <= 3:
         return level + 2
-    t = (level - 4) / 106.0
-    return 6 + 20 * t
+    if level <= 70:
+        return 6 + 12 * (level - 4) / 66.0
+    return 20 + 3 * (level - 71) / 39.0
 
 
 def limit_factor(level):
@@ -105,6 +113,7 @@ class Run:
         self.won = r['won']
         self.shots = r['shots']
         self.score = r['score']
+        self.stars = r['stars']
         self.seconds = r['secondsToWin']
         self.scores = r['scoreBeforeShot'] + [r['score']]
         self.times = r['secondsBeforeShot']
@@ -239,66 +248,6 @@ def fit_basic(level, goal, ltype, target, basic, runs):
     return min(candidates, key=lambda b: (abs(share(b) - THREE_STAR_SHARE), -b))
 
 
-def adjust(level, goal, ltype, t, fig):
-    """One step of the feedback from a run of the tuned tables: the numbers
-    (and colours) of a level that missed its marks, moved towards them.
-    Steps are small, so a level settles instead of swinging."""
-    amount, target, basic, colours = t
-    w = planned_win_rate(level)
-    win = fig['winRate']
-    lost_limit = fig['losses'].get('limit', 0)
-    lost_board = fig['runs'] - fig['wins'] - lost_limit
-    shots = fig['medianShots']
-    stars = fig['threeStarShare']
-    final = fig['medianScore'] / target if target > 0 and fig['wins'] else 0
-    grow = lambda v, f, least=1: max(v + least, int(math.ceil(v * f)))  # noqa: E731
-    too_quick = goal == 'score' and level > 3 and fig['wins'] and shots < max(6.5, planned_shots(level) * 0.8)
-    if win < w - 0.08:
-        if lost_limit >= lost_board and amount:
-            amount = grow(amount, 1.12, 2 if ltype == 2 else 5)
-        elif goal == 'score' and not too_quick:
-            target = int(target * 0.88) // 100 * 100
-        elif colours > 3:
-            colours -= 1
-        elif amount:
-            amount = grow(amount, 1.12, 2 if ltype == 2 else 5)
-    elif win > w + 0.15 and level > 10 and amount:
-        amount = max(3, int(amount * 0.92))
-    if too_quick:
-        # Won in a shot or two: a bigger score to reach, and a board slower to pay.
-        target = int(target * 1.15) // 100 * 100
-        if amount:
-            amount = grow(amount, 1.1, 1)
-        if win >= w + 0.1 and colours < 6:
-            colours += 1
-    elif goal == 'score' and final > 2.8:
-        # Far above the target: one fall overshoots it, so the target grows;
-        # a little above: the bonus of the limit left over is too rich.
-        if final > 3.5 or not amount:
-            target = int(target * min(1.4, final / 2.6)) // 100 * 100
-        else:
-            amount = max(3, int(amount * 0.9))
-    if fig['wins']:
-        if stars < 0.55:
-            if goal == 'score' and amount:
-                amount = grow(amount, 1.06, 1)
-            else:
-                basic = max(100, int(basic * 0.88))
-        elif stars > MAX_THREE_STAR_SHARE and goal == 'score' and amount:
-            # With a limit, three stars ask for 1.3 times the target at the end:
-            # less left of the limit where the limit is not what loses runs,
-            # otherwise a target the last fall overshoots by less.
-            if win >= w and lost_limit <= 1:
-                amount = max(3, int(amount * 0.94))
-            else:
-                target = int(target * 1.05) // 100 * 100
-        elif stars > MAX_THREE_STAR_SHARE:
-            basic = int(basic * 1.1)
-    elif goal == 'key' or not amount:
-        basic = max(100, int(basic * 0.8))
-    return [amount, max(1000, target) if goal == 'score' else 0, basic, colours]
-
-
 def write_tuned(tuned):
     with open(levelgen.TUNED_FILE, 'w') as f:
         json.dump({str(k): v for k, v in sorted(tuned.items())}, f, indent=0)
@@ -346,9 +295,6 @@ def main():
                          'own colours')
     ap.add_argument('--stars', action='store_true',
                     help='play the tables and fit only the basic scores that set the stars (no play changes)')
-    ap.add_argument('--round', action='store_true',
-                    help='one round of feedback: write the tables, play them and adjust (--adjust on that run)')
-    ap.add_argument('--adjust', help='a report of the tuned tables: move each level towards its marks')
     args = ap.parse_args()
     if args.fresh:
         kept = {n: v for n, v in levelgen.tuned_numbers().items() if n < FIRST_TUNED}
@@ -368,24 +314,6 @@ def main():
                 tuned[level][2] = fit_basic(level, goal, ltype, target, basic, by_level[level])
         write_tuned(tuned)
         print('fitted the basic scores of the tuned levels')
-        return 0
-    if args.round:
-        with tempfile.TemporaryDirectory() as work:
-            args.adjust = os.path.join(work, 'round.json')
-            report = play_tables(args.binary, args.seeds, args.seed, args.jobs, args.adjust)
-            figures = {l['level']: l for l in report['levels']}
-    elif args.adjust:
-        with open(args.adjust) as f:
-            figures = {l['level']: l for l in json.load(f)['levels']}
-    if args.adjust:
-        tuned = levelgen.tuned_numbers()
-        for entry in levelgen.LEVELS:
-            level, goal, limit = entry[0], entry[5], entry[6]
-            if level >= FIRST_TUNED and level in tuned and level in figures:
-                ltype = {'none': 0, 'time': 1, 'shots': 2}[limit]
-                tuned[level] = adjust(level, goal, ltype, tuned[level], figures[level])
-        write_tuned(tuned)
-        print('adjusted %d levels' % sum(1 for n in tuned if n >= FIRST_TUNED))
         return 0
     if args.report:
         with open(args.report) as f:
