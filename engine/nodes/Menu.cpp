@@ -422,6 +422,14 @@ struct MenuFocus::Reach {
     for (Menu* m : menus) m->clearFocus();
     spotMenu->focusSpot(*spots, spotId);
   }
+  // Where the screen says, else on the first item that asks for it, else the first item.
+  void focusFirst() const {
+    if (const FocusSpots::Spot* first = spots ? spot(spots->firstSpot()) : nullptr) return focus(first->id);
+    for (const Item& i : items)
+      if (i.menu->firstFocus_ == i.item) return focus(i);
+    if (!items.empty()) focus(items.front());
+    else if (!spotList.empty()) focus(spotList.front().id);
+  }
 };
 
 Menu* MenuFocus::target() {
@@ -463,19 +471,8 @@ bool MenuFocus::move(FocusMove m) {
     else reach.focus(spotIds[*best - reach.items.size()]);
     return true;
   }
-  // Nothing focused yet (or what was is gone): the first key shows the ring where the
-  // screen says, else on the first item that asks for it, else the first item.
-  if (const FocusSpots::Spot* first = reach.spots ? reach.spot(reach.spots->firstSpot()) : nullptr) {
-    reach.focus(first->id);
-    return true;
-  }
-  for (const Reach::Item& i : reach.items)
-    if (i.menu->firstFocus_ == i.item) {
-      reach.focus(i);
-      return true;
-    }
-  if (!reach.items.empty()) reach.focus(reach.items.front());
-  else if (!reach.spotList.empty()) reach.focus(reach.spotList.front().id);
+  // Nothing focused yet (or what was is gone): the first key shows the ring.
+  reach.focusFirst();
   return true;
 }
 
@@ -487,7 +484,11 @@ bool MenuFocus::activate() {
     return true;
   }
   const Reach::Item* item = reach.focusedItem();
-  if (!item) return false;
+  if (!item) {
+    // Nothing acts unseen: a first Enter shows the ring, and the next one acts.
+    reach.focusFirst();
+    return false;
+  }
   item->item->activate();
   return true;
 }

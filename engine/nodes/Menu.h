@@ -220,7 +220,8 @@ class MenuFocus {
   // The first move shows the ring on the provider's first spot, else the menu's
   // first item; later ones move it. False when no menu takes keys.
   static bool move(FocusMove m);
-  // A tap on the focused item. False when no menu takes keys or none is focused.
+  // A tap on the focused item (or spot). With none focused it only shows the ring, as
+  // a first move does. False when nothing was tapped.
   static bool activate();
 
  private:

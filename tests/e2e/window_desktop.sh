@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game in a real window under Xvfb: it speaks the locale's language,
 # takes the keyboard at the launcher, records the session (which then replays
-# headless to the same dumps), and remembers its window's size and fullscreen state.
+# headless to the same dumps), remembers its window's size and fullscreen state, and
+# goes from the title through the level map into a level with keys alone.
 . "$(dirname "$0")/lib/common.sh" "$@"
 need xdotool
 start_xvfb 1280x1100x24
@@ -85,4 +86,40 @@ check "the second run exits cleanly" test $? -eq 0
 check "it opened at the remembered size" test "$size" = 500x800
 check "it remembers fullscreen" grep -q '^b fullscreen 1$' "$work/config/coralune/window.txt"
 check "and the size to come back to" bash -c "grep -q '^i width 500$' '$work/config/coralune/window.txt' && grep -q '^i height 800$' '$work/config/coralune/window.txt'"
+# 3. Keys only, in the window: the title's play, the map's current level, the
+# pre-level dialog's play, then the level itself; the session replays headless.
+printf 'wait 3\ndump\nwait 4\ndump\nwait 3\ndump\nwait 5\ndump\n' >"$work/keys.txt"
+"$bin" --window 540x960 --mute --seed 4 --data-dir "$work/data3" --script "$work/keys.txt" --frames 960 \
+  --record "$work/keys-rec.txt" >"$work/keys.json" 2>"$work/keys.log" &
+game=$!
+win=$(find_window)
+check "the keys window opened" test -n "$win"
+keys() {  # keys DUMPS KEY... : once DUMPS lines are out, the keys, sent while the game holds still
+  wait_lines "$work/keys.json" "$1" || return
+  shift
+  kill -STOP $game
+  xdotool windowfocus --sync "$win" 2>/dev/null
+  xdotool key --window "$win" "$@"
+  kill -CONT $game
+}
+if [[ -n "$win" ]]; then
+  keys 1 Down Return
+  keys 2 Up Return
+  keys 3 Down Return
+fi
+wait $game
+check "the keys session exits cleanly" test $? -eq 0
+check "keys alone went from the title to level 1 by the map and its dialog" python3 - "$work/keys.json" <<'PY'
+import json, sys
+title, map_, info, play = [json.loads(l) for l in open(sys.argv[1])]
+ok = (title['scene'] == 'HelloWorld' and map_['scene'] == 'LevelSelect'
+      and info['map']['focus'] == {'spot': 1} and info['dialogs'][0]['name'] == 'LevelInfo'
+      and info['dialogs'][0]['shows']['level'] == 1
+      and play['scene'] == 'GameMain' and play['unlockLevel'] == 1)
+sys.exit(0 if ok else 1)
+PY
+check "the recording has the keys as focus moves and taps" \
+  bash -c "grep -qx 'focus up' '$work/keys-rec.txt' && test \$(grep -cx select '$work/keys-rec.txt') -eq 3"
+"$bin" --headless --script "$work/keys-rec.txt" >"$work/keys-replay.json" 2>/dev/null
+check "and replays headless to the window's dumps" cmp -s "$work/keys.json" <(head -n 4 "$work/keys-replay.json")
 finish

@@ -48,7 +48,6 @@ TEST_F(MenuFocusTest, TheFocusGoesToTheNearestButtonThatWay) {
   //           2 (100,200)   3 (220,190)
   //                 4 (150,100)
   Menu* m = menu({{100, 300}, {200, 300}, {100, 200}, {220, 190}, {150, 100}});
-  EXPECT_FALSE(MenuFocus::activate());  // nothing focused yet
   ASSERT_TRUE(MenuFocus::move(FocusMove::Down));  // the first key shows the focus
   EXPECT_EQ(focused(m), 0);
   struct Step {
@@ -85,6 +84,15 @@ TEST_F(MenuFocusTest, AButtonFarOffTheWayIsNotThatWayHoweverNear) {
     MenuFocus::move(s.move);
     EXPECT_EQ(focused(m), s.to) << static_cast<int>(s.move);
   }
+}
+
+TEST_F(MenuFocusTest, AFirstEnterOnlyShowsTheRingAndTheNextOneTaps) {
+  Menu* m = menu({{100, 300}, {200, 300}});
+  EXPECT_FALSE(MenuFocus::activate());
+  EXPECT_EQ(focused(m), 0);
+  EXPECT_TRUE(fired_.empty());
+  EXPECT_TRUE(MenuFocus::activate());
+  EXPECT_EQ(fired_, std::vector<int>{0});
 }
 
 TEST_F(MenuFocusTest, DisabledHiddenAndTouchedAwayButtonsLoseTheFocus) {
@@ -276,15 +284,14 @@ TEST_F(MenuSpotsTest, ActivatingAFocusedSpotIsItsTapAndAGoneSpotIsForgotten) {
   TriangleCounter r;
   r.drawTree(scene_);
   EXPECT_GT(r.vertices, 0u);
-  // The spot goes (a level locked again, say): nothing to activate, no ring, and the
-  // next key starts again at the first spot or, with none, the first button.
+  // The spot goes (a level locked again, say): no ring, nothing to activate, and the
+  // next key starts again at the first spot or, that one gone, the first button.
   screen_->places.erase(screen_->places.begin() + 2);
-  EXPECT_FALSE(MenuFocus::activate());
   r.vertices = 0;
   r.drawTree(scene_);
   EXPECT_EQ(r.vertices, 0u);
-  screen_->first.reset();
-  MenuFocus::move(FocusMove::Up);
+  EXPECT_FALSE(MenuFocus::activate());
+  EXPECT_EQ(screen_->activated, std::vector<int>{11});
   EXPECT_EQ(focus(), "item 0");
   // A finger anywhere on the menu hides the ring of a spot too.
   MenuFocus::move(FocusMove::Left);
