@@ -283,6 +283,7 @@ void ParticleSystem::setConfig(const ParticleConfig& config) {
   }
   useTexture(t ? t : dotTexture());
   particles_.clear();
+  pendingSteps_.clear();
   particles_.reserve(config_.maxParticles);
   resetSystem();
 }
@@ -303,6 +304,7 @@ void ParticleSystem::setTotalParticles(int n) {
 
 void ParticleSystem::resetSystem() {
   particles_.clear();
+  pendingSteps_.clear();
   active_ = true;
   elapsed_ = 0;
   emitCounter_ = 0;
@@ -362,7 +364,16 @@ void ParticleSystem::emit(Vec2 origin) {
     p.angle = angle;
     p.pos = {std::cos(angle) * p.radius, std::sin(angle) * p.radius};
   }
+  p.movedTo = static_cast<uint32_t>(pendingSteps_.size());
   particles_.push_back(p);
+}
+
+void ParticleSystem::catchUp() const {
+  if (pendingSteps_.empty()) return;
+  for (Particle& p : particles_)
+    for (size_t k = p.movedTo; k < pendingSteps_.size(); ++k) advance(p, pendingSteps_[k]);
+  for (Particle& p : particles_) p.movedTo = 0;
+  pendingSteps_.clear();
 }
 
 void ParticleSystem::advance(Particle& p, float dt) const {
@@ -385,7 +396,9 @@ void ParticleSystem::advance(Particle& p, float dt) const {
 }
 
 void ParticleSystem::update(float dt) {
-  // Age and move; a dead particle's slot takes the last one (the pool stays packed).
+  // Age; a dead particle's slot takes the last one (the pool stays packed). The
+  // living owe this step's move (see catchUp).
+  if (pendingSteps_.size() >= kMaxPendingSteps) catchUp();
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.timeToLive -= dt;
@@ -395,9 +408,10 @@ void ParticleSystem::update(float dt) {
       particles_.pop_back();
       continue;
     }
-    advance(p, dt);
     ++i;
   }
+  if (!particles_.empty()) pendingSteps_.push_back(dt);
+  else pendingSteps_.clear();
 
   if (active_) {
     // Capped at a pool's worth, so an absurd rate cannot overflow the count.
@@ -418,6 +432,7 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {
   if (!ctx.drawing() || !texture_ || particles_.empty()) return;
+  catchUp();
   float tw = static_cast<float>(texture_->width()), th = static_cast<float>(texture_->height());
   if (tw <= 0 || th <= 0) return;
   Rect src{0, 0, tw, th};

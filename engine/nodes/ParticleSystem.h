@@ -3,6 +3,7 @@
 // origin and simulated on the fixed step. Read from the common particle plist format
 // (an XML plist dict) or set up in code. All random choices go through eng::Random,
 // so a run with the same seed shows the same particles.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ class ParticleSystem : public Node {
     float size, deltaSize;
     float rotation, deltaRotation;
     float timeToLive;
+    // The first of the system's pending steps this particle has not moved by yet.
+    uint32_t movedTo;
   };
 
   // nullptr (and a log line) when the file is missing, empty or not a plist dict.
@@ -106,7 +109,10 @@ class ParticleSystem : public Node {
   void resetSystem();
   bool isActive() const { return active_; }
   size_t getParticleCount() const { return particles_.size(); }
-  std::span<const Particle> getParticles() const { return particles_; }
+  std::span<const Particle> getParticles() const {
+    catchUp();
+    return particles_;
+  }
 
   // Commonly tuned settings (the rest through setConfig).
   void setTotalParticles(int n);
@@ -128,10 +134,18 @@ class ParticleSystem : public Node {
   void useTexture(const Texture* t);
   void emit(Vec2 origin);
   void advance(Particle& p, float dt) const;
+  // Moves every particle by the steps it is behind. A particle's path is only
+  // ever looked at when it is drawn or read, and most die unseen headless, so
+  // the steps wait until then; each is still taken, in order, with its own dt.
+  void catchUp() const;
+
+  // Steps at most this many behind before the particles are moved anyway.
+  static constexpr size_t kMaxPendingSteps = 256;
 
   ParticleConfig config_;
   PositionType positionType_ = PositionType::Free;
-  std::vector<Particle> particles_;
+  mutable std::vector<Particle> particles_;
+  mutable std::vector<float> pendingSteps_;
   const Texture* texture_ = nullptr;
   float rate_ = 0;
   float emitCounter_ = 0;

@@ -251,6 +251,52 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
   EXPECT_NE(run(8), first);
 }
 
+TEST_F(ParticleTest, ParticlesReadOnlyNowAndThenMoveAsIfReadEveryStep) {
+  // Particles move only when they are drawn or read; those read every step and
+  // those read after many (beyond the most steps kept waiting, and across
+  // deaths that reshuffle the pool) must end the same to the bit, in both modes.
+  ParticleConfig gravity = ParticleFlower::defaults();
+  gravity.posVar = {20, 5};
+  gravity.gravity = {3, -40};
+  gravity.life = 1.5f;
+  gravity.lifeVar = 1;
+  ParticleConfig radius = gravity;
+  radius.mode = ParticleConfig::Mode::Radius;
+  radius.startRadius = 40;
+  radius.endRadius = 5;
+  radius.rotatePerSecond = 120;
+  struct Case {
+    const char* name;
+    const ParticleConfig& config;
+    int steps;
+  };
+  const Case cases[] = {{"gravity, a second", gravity, 60}, {"gravity, beyond the wait", gravity, 700},
+                        {"radius, a second", radius, 60}, {"radius, beyond the wait", radius, 700}};
+  auto state = [](const ParticleSystem* ps) {
+    std::vector<float> out;
+    for (auto& p : ps->getParticles())
+      out.insert(out.end(), {p.pos.x, p.pos.y, p.size, p.color.r, p.color.a, p.rotation, p.timeToLive});
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Random::seed(11);
+    auto* eager = inScene(c.config);
+    for (int i = 0; i < c.steps; ++i) {
+      steps(1);
+      state(eager);
+    }
+    const std::vector<float> readEveryStep = state(eager);
+    eager->removeFromParent();
+    Random::seed(11);
+    auto* lazy = inScene(c.config);
+    steps(c.steps);
+    EXPECT_GT(readEveryStep.size(), 0u);
+    EXPECT_EQ(state(lazy), readEveryStep);
+    lazy->removeFromParent();
+  }
+}
+
 TEST_F(ParticleTest, ParticlesMoveByTheirMode) {
   auto single = [] {
     ParticleConfig c = still(1, 60, 10);
