@@ -213,6 +213,7 @@ Action* Node::runAction(std::unique_ptr<Action> action) {
   if (!action) return nullptr;
   Action* raw = action.get();
   action->start(this);
+  mayHaveWork_ = true;
   if (stepping_) pendingActions_.push_back(std::move(action));
   else actions_.push_back({std::move(action), false});
   return raw;
@@ -272,6 +273,7 @@ void Node::schedule(const std::string& key, float interval, TimerFn fn, int repe
   t->delay = std::max(0.0f, delay);
   t->started = t->delay <= 0;
   timers_.push_back(std::move(t));
+  mayHaveWork_ = true;
 }
 
 void Node::scheduleOnce(const std::string& key, float delay, TimerFn fn) {
@@ -298,11 +300,17 @@ void Node::unscheduleAllTimers() {
   if (!stepping_) timers_.clear();
 }
 
-void Node::scheduleUpdate() { updateScheduled_ = true; }
+void Node::scheduleUpdate() {
+  updateScheduled_ = true;
+  mayHaveWork_ = true;
+}
 void Node::unscheduleUpdate() { updateScheduled_ = false; }
 
 void Node::pause() { paused_ = true; }
-void Node::resume() { paused_ = false; }
+void Node::resume() {
+  paused_ = false;
+  mayHaveWork_ = true;
+}
 void Node::pauseRecursive() {
   pause();
   for (Node* c : children_) c->pauseRecursive();
@@ -314,7 +322,10 @@ void Node::resumeRecursive() {
 
 void Node::stepSelf(float dt) {
   // Most nodes (a board's bubbles) have nothing of their own to run.
-  if (idle()) return;
+  if (idle()) {
+    mayHaveWork_ = false;
+    return;
+  }
   stepping_ = true;
   if (updateScheduled_) update(dt);
   // Timers added by callbacks during this loop wait for the next step.
@@ -346,6 +357,7 @@ void Node::stepSelf(float dt) {
   for (auto& a : pendingActions_) actions_.push_back({std::move(a), false});
   pendingActions_.clear();
   stepping_ = false;
+  mayHaveWork_ = !idle();
 }
 
 void Node::stepTree(float dt) {
@@ -370,7 +382,7 @@ void Node::stepTree(float dt) {
   for (size_t i = 0; i < n; ++i) {
     Node* c = snapshot[i];
     // An idle leaf (most of a tall board) is passed over without a call.
-    if (c->parent_ == this && c->running_ && !(c->children_.empty() && c->idle())) c->stepTree(dt);
+    if (c->parent_ == this && c->running_ && (c->mayHaveWork_ || !c->children_.empty())) c->stepTree(dt);
   }
 }
 

@@ -193,6 +193,10 @@ class Node {
   bool running_ = false;
   bool paused_ = false;
   bool childrenDirty_ = false;
+  // False only while idle() holds, so a parent passes an idle leaf over on one
+  // flag: set by everything that can end idleness (an action, a timer, the
+  // update, resume), cleared by a step that finds the node idle.
+  bool mayHaveWork_ = false;
 
  private:
   friend class Director;
