@@ -69,3 +69,61 @@ TEST_F(TimersTest, UpdateRunsEveryStepUntilUnscheduled) {
   steps(20);
   EXPECT_EQ(c->n, 5);
 }
+
+// A leaf with nothing to run is passed over without a call; whatever gives it
+// work, from wherever, must have it stepped exactly as if it were visited each
+// step: in the same step when woken by a sibling stepped before it, in the next
+// when woken by one after it.
+TEST_F(TimersTest, AnIdleLeafGivenWorkAnyWayIsSteppedAsIfVisitedEveryStep) {
+  struct Counter : Node {
+    int updates = 0;
+    void update(float) override { ++updates; }
+  };
+  enum class Wake { UpdateFromSiblingBefore, UpdateFromSiblingAfter, TimerAfterGoingIdle, ResumeWithUpdate };
+  struct Case {
+    const char* name;
+    Wake wake;
+    int afterOne, afterTwo;  // updates after one and after two more steps
+  };
+  const Case cases[] = {{"update, woken by a sibling before it", Wake::UpdateFromSiblingBefore, 1, 3},
+                        {"update, woken by a sibling after it", Wake::UpdateFromSiblingAfter, 0, 2},
+                        {"a timer after its last one fired", Wake::TimerAfterGoingIdle, 0, 1},
+                        {"resumed with its update scheduled", Wake::ResumeWithUpdate, 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* before = Node::create();
+    auto* leaf = Node::make<Counter>();
+    auto* after = Node::create();
+    scene_->addChild(before, 0);
+    scene_->addChild(leaf, 1);
+    scene_->addChild(after, 2);
+    int fired = 0;
+    if (c.wake == Wake::TimerAfterGoingIdle) leaf->scheduleOnce("first", 0, [&](float) { ++fired; });
+    if (c.wake == Wake::ResumeWithUpdate) {
+      leaf->scheduleUpdate();
+      leaf->pause();
+    }
+    steps(3);  // idle (or paused) by now: passed over
+    EXPECT_EQ(leaf->updates, 0);
+    switch (c.wake) {
+      case Wake::UpdateFromSiblingBefore:
+        before->scheduleOnce("wake", 0, [&](float) { leaf->scheduleUpdate(); });
+        break;
+      case Wake::UpdateFromSiblingAfter:
+        after->scheduleOnce("wake", 0, [&](float) { leaf->scheduleUpdate(); });
+        break;
+      case Wake::TimerAfterGoingIdle:
+        EXPECT_EQ(fired, 1);
+        leaf->scheduleOnce("second", 1.5f / 60, [&](float) { ++fired; ++leaf->updates; });
+        break;
+      case Wake::ResumeWithUpdate:
+        leaf->resume();
+        break;
+    }
+    steps(1);
+    EXPECT_EQ(leaf->updates, c.afterOne);
+    steps(2);
+    EXPECT_EQ(leaf->updates, c.afterTwo);
+    for (Node* n : {before, static_cast<Node*>(leaf), after}) n->removeFromParent();
+  }
+}
