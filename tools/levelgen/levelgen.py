@@ -238,11 +238,11 @@ def every(start, stop, step):
 LEVELS = [
     # --- area 1: the shallows -------------------------------------------
     (1, 9, 'full', 'bands', 3, 'score', 'none', []),
-    (2, 10, 'vee', 'bands', 3, 'score', 'shots', []),
-    (3, 10, 'full', 'vstripes', 3, 'score', 'none', []),
+    (2, 10, 'full', 'blocks', 3, 'score', 'shots', []),
+    (3, 10, 'full', 'bands', 3, 'score', 'none', []),
     (4, 11, 'heart', 'rings', 3, 'score', 'shots', [('A', [5, 7], [1, 3])]),
     (5, 11, 'full', 'bands', 3, 'key', 'none', [('fort', 'P', 4)]),
-    (6, 12, 'diamond', 'rings', 4, 'score', 'time', [('C', [6, 8], [0, 4])]),
+    (6, 12, 'diamond', 'rings', 4, 'score', 'time', [('C', [-3], [4])]),
     (7, 12, 'arch', 'bands', 4, 'key', 'shots', [('fort', 'W1', 5)]),
     (8, 12, 'full', 'rings', 4, 'score', 'shots', [('R', [6], [2]), ('R', [9], [1])]),
     (9, 12, 'hourglass', 'chevron', 4, 'score', 'time', [('M', [3, 8], [4])]),
@@ -253,7 +253,7 @@ LEVELS = [
     (13, 13, 'heart', 'rings', 4, 'score', 'time', [('R', [5], [4]), ('C', [8], [1, 3])]),
     (14, 14, 'diamond', 'blocks', 4, 'key', 'shots', [('fort', 'W1', 6), ('D', [9], [0, 2])]),
     (15, 14, 'full', 'vstripes', 4, 'score', 'shots', [('S', [8, 10], [1, 5])]),
-    (16, 14, 'arch', 'chevron', 4, 'score', 'none', [('U', [4, 6], [5, 7]), ('U', [9], [6])]),
+    (16, 14, 'full', 'chevron', 4, 'score', 'none', [('U', [4, 6], [5, 7]), ('U', [9], [6])]),
     (17, 14, 'towers', 'bands', 4, 'key', 'time', [('fort', 'W1', 6), ('M', [9], [6])]),
     (18, 15, 'hourglass', 'rings', 4, 'score', 'shots', [('LR', [4, 10], [8]), ('LL', [6], [7])]),
     (19, 15, 'waves', 'blocks', 4, 'score', 'time', [('D', [5], [3]), ('S', [8], [0, 6])]),
