@@ -279,6 +279,8 @@ constexpr float kRingGap = 4, kRingHalfWidth = 2.5f, kRingEdge = 1.5f;
 }  // namespace
 
 namespace {
+std::vector<Menu*> keyMenus();
+
 std::optional<Rect> spotBox(const FocusSpots& spots, int id) {
   for (const FocusSpots::Spot& s : spots.focusSpots())
     if (s.id == id) return s.box;
@@ -300,7 +302,9 @@ void Menu::visit(RenderContext& ctx, const Affine& parentWorld, uint8_t parentOp
       box = Rect{std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
     }
   }
-  if (!box) return;
+  // A menu under a dialog keeps its focus for when the dialog closes, but shows no
+  // ring meanwhile: the keys are the dialog's.
+  if (!box || std::ranges::count(keyMenus(), this) == 0) return;
   if (!ring_) ring_ = std::make_unique<DrawNode>();
   const Vec2 a{box->minX() - kRingGap, box->minY() - kRingGap}, b{box->maxX() + kRingGap, box->minY() - kRingGap},
       c{box->maxX() + kRingGap, box->maxY() + kRingGap}, d{box->minX() - kRingGap, box->maxY() + kRingGap};

@@ -185,6 +185,24 @@ TEST_F(MenuFocusTest, TheFocusedButtonWearsARing) {
   EXPECT_EQ(r.vertices, 0u);
 }
 
+TEST_F(MenuFocusTest, AMenuUnderADialogKeepsItsFocusButShowsNoRing) {
+  Menu* below = menu({{100, 100}});
+  MenuFocus::move(FocusMove::Up);
+  ASSERT_EQ(focused(below), 0);
+  auto* dialog = Layer::create();
+  scene_->addChild(dialog);
+  auto veil = std::make_unique<TouchListener>(-100, true);
+  veil->onBegan = [](const Touch&) { return true; };
+  dialog->addTouchListener(std::move(veil));
+  TriangleCounter r;
+  r.drawTree(scene_);
+  EXPECT_EQ(r.vertices, 0u);  // no ring on a button the keys cannot reach
+  EXPECT_EQ(focused(below), 0);
+  dialog->removeFromParent();
+  r.drawTree(scene_);
+  EXPECT_GT(r.vertices, 0u);  // back where it was when the dialog goes
+}
+
 // A screen that hit-tests buttons of its own and offers them to the keys: spots 20
 // units square at given centres, walked Up and Down in the order given.
 class SpotScreen : public Layer, public FocusSpots {
