@@ -36,6 +36,10 @@ PROGRESS = os.path.join(HERE, '..', 'e2e', 'progress.py')
 # The player every monkey starts as, and what each segment tops up.
 PLAYER = ['unlock=12', 'pet0=1', 'pet1=1', 'pet2=0', 'pet3=3']
 TOP_UP = ['coins=100000', 'lives=5', 'level=2']
+# The wall clock every run of a segment reads (the lives' countdown runs on it): fixed,
+# so a way home replays its session exactly, and an hour on for each segment, as a
+# player who comes back later.
+CLOCK_START, CLOCK_STEP = 1_800_000_000, 3600
 
 DESIGN = (480, 852)  # the design size of the default window
 # The level map, with no dialog open over it.
@@ -226,7 +230,7 @@ class Monkey:
         while True:
             # Each session (the first, and one after the title's back key ended the
             # game) starts on a screen of its own.
-            lines = ['wait 2'] + ENTRIES[rnd.choice(sorted(ENTRIES))]
+            lines = [f'clock {CLOCK_START + CLOCK_STEP * n}', 'wait 2'] + ENTRIES[rnd.choice(sorted(ENTRIES))]
             for i, event in enumerate(batch[delivered:]):
                 lines += event
                 if i % DUMP_EVERY == DUMP_EVERY - 1:
