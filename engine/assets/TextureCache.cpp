@@ -81,6 +81,7 @@ void TextureCache::keepLoaded() {
 
 void TextureCache::setPreloading(bool on) {
   nextWishes_.reset();
+  ahead_.clear();
   if (!on) preloader_.reset();
   else if (!preloader_)
     preloader_ = std::make_unique<Preloader>([](const std::string& path, Image& out) {
