@@ -237,9 +237,13 @@ class Level:
         if self.target > 0:
             if self.keys:
                 self.warn('a key on a score level wins it at once when hit')
-            cap = self.scoring * 100
-            if self.target > 0.8 * cap:
-                self.err('target %d is above 80%% of the board plain worth %d' % (self.target, cap))
+            # A fall of n bubbles pays 100 + 200 + ... + 100 n, so the most a
+            # board can pay is all of it falling at once; the autoplayer shows
+            # what play reaches, this only catches a target no play can.
+            n = self.scoring
+            cap = n * (n + 1) // 2 * 100
+            if self.target > cap:
+                self.err('target %d is above the most the board can pay, %d' % (self.target, cap))
             return
         if not self.keys:
             self.err('key level without a key')

@@ -97,9 +97,9 @@ def cost(level, goal, ltype, f):
         if ltype:
             # with a limit the stars come from the score, which the search sets
             if f['stars'] > tune.MAX_THREE_STAR_SHARE:
-                c += ((f['stars'] - tune.MAX_THREE_STAR_SHARE) / 0.1) ** 2
+                c += ((f['stars'] - tune.MAX_THREE_STAR_SHARE) / 0.06) ** 2
             if f['stars'] < 0.55:
-                c += ((0.55 - f['stars']) / 0.07) ** 2
+                c += ((0.55 - f['stars']) / 0.06) ** 2
     return c
 
 
