@@ -379,7 +379,12 @@ void Node::stepTree(float dt) {
     many = children_;
     snapshot = many.data();
   }
+  // The children lie scattered in memory: ask for the next ones while this one is
+  // stepped, so the fetches overlap instead of waiting one after another.
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(snapshot[i]);
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(snapshot[i + kAhead]);
     Node* c = snapshot[i];
     // An idle leaf (most of a tall board) is passed over without a call.
     if (c->parent_ == this && c->running_ && (c->mayHaveWork_ || !c->children_.empty())) c->stepTree(dt);

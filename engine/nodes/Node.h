@@ -176,7 +176,14 @@ class Node {
   static void holdOutsideTree(Node* n, bool hold);
   void setRunningRecursive(bool running);
 
+  // What a parent's step reads of each child sits in the node's first cache line,
+  // so passing over a tall board's idle bubbles costs one memory fetch each.
   Node* parent_ = nullptr;
+  bool running_ = false;
+  // False only while idle() holds, so a parent passes an idle leaf over on one
+  // flag: set by everything that can end idleness (an action, a timer, the
+  // update, resume), cleared by a step that finds the node idle.
+  bool mayHaveWork_ = false;
   std::vector<Node*> children_;
   Vec2 position_;
   Vec2 anchor_{0, 0};
@@ -190,13 +197,8 @@ class Node {
   unsigned arrival_ = 0;
   int tag_ = -1;
   std::string name_;
-  bool running_ = false;
   bool paused_ = false;
   bool childrenDirty_ = false;
-  // False only while idle() holds, so a parent passes an idle leaf over on one
-  // flag: set by everything that can end idleness (an action, a timer, the
-  // update, resume), cleared by a step that finds the node idle.
-  bool mayHaveWork_ = false;
 
  private:
   friend class Director;
