@@ -360,6 +360,29 @@ void Node::stepSelf(float dt) {
   mayHaveWork_ = !idle();
 }
 
+void Node::prefetchStep(Node* const* snapshot, size_t first, size_t n) {
+  // The children and what they run lie scattered in memory, one pointer leading
+  // to the next: a pipeline asks for the node a few places ahead, the action list
+  // of one whose node has had time to arrive, and the first action of one nearer
+  // still, so the fetches overlap instead of waiting one after another. Only
+  // hints: nothing here changes what is stepped or in what order.
+  constexpr size_t kNode = 6, kList = 4, kAction = 2;
+  auto node = [&](size_t k) { return first + k < n ? snapshot[first + k] : nullptr; };
+  if (first == 0)
+    for (size_t k = 0; k < kNode; ++k)
+      if (Node* c = node(k)) {
+        __builtin_prefetch(c);
+        __builtin_prefetch(reinterpret_cast<const char*>(c) + kStepBytes - 1);
+      }
+  if (Node* c = node(kNode)) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + kStepBytes - 1);
+  }
+  if (Node* c = node(kList); c && c->mayHaveWork_ && !c->actions_.empty()) __builtin_prefetch(c->actions_.data());
+  if (Node* c = node(kAction); c && c->mayHaveWork_ && !c->actions_.empty())
+    __builtin_prefetch(c->actions_.front().action.get());
+}
+
 void Node::stepTree(float dt) {
   // Callbacks may add, remove or reorder nodes: step a snapshot of the children and
   // skip any that left this parent meanwhile.
@@ -379,12 +402,8 @@ void Node::stepTree(float dt) {
     many = children_;
     snapshot = many.data();
   }
-  // The children lie scattered in memory: ask for the next ones while this one is
-  // stepped, so the fetches overlap instead of waiting one after another.
-  constexpr size_t kAhead = 4;
-  for (size_t i = 0; i < std::min(n, kAhead); ++i) __builtin_prefetch(snapshot[i]);
   for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(snapshot[i + kAhead]);
+    prefetchStep(snapshot, i, n);
     Node* c = snapshot[i];
     // An idle leaf (most of a tall board) is passed over without a call.
     if (c->parent_ == this && c->running_ && (c->mayHaveWork_ || !c->children_.empty())) c->stepTree(dt);

@@ -176,15 +176,33 @@ class Node {
   static void holdOutsideTree(Node* n, bool hold);
   void setRunningRecursive(bool running);
 
-  // What a parent's step reads of each child sits in the node's first cache line,
-  // so passing over a tall board's idle bubbles costs one memory fetch each.
+  // What a step reads of a node (its place, flags, children, timers and actions)
+  // comes first and fills its first two cache lines (kStepBytes), so the parent's
+  // loop can ask for it ahead of time in a few fetches.
   Node* parent_ = nullptr;
   bool running_ = false;
   // False only while idle() holds, so a parent passes an idle leaf over on one
   // flag: set by everything that can end idleness (an action, a timer, the
   // update, resume), cleared by a step that finds the node idle.
   bool mayHaveWork_ = false;
+  bool paused_ = false;
+  bool childrenDirty_ = false;
   std::vector<Node*> children_;
+
+ private:
+  friend class Director;
+  struct Timer;
+  struct ActionSlot;
+  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<ActionSlot> actions_;
+  std::vector<std::unique_ptr<Action>> pendingActions_;
+  bool updateScheduled_ = false;
+  bool stepping_ = false;
+  static constexpr size_t kStepBytes = 128;
+  // Starts the fetches of what stepping the children from `first` on will read.
+  static void prefetchStep(Node* const* snapshot, size_t first, size_t n);
+
+ protected:
   Vec2 position_;
   Vec2 anchor_{0, 0};
   Size contentSize_;
@@ -197,18 +215,8 @@ class Node {
   unsigned arrival_ = 0;
   int tag_ = -1;
   std::string name_;
-  bool paused_ = false;
-  bool childrenDirty_ = false;
 
  private:
-  friend class Director;
-  struct Timer;
-  struct ActionSlot;
-  std::vector<std::unique_ptr<Timer>> timers_;
-  std::vector<ActionSlot> actions_;
-  std::vector<std::unique_ptr<Action>> pendingActions_;
-  bool updateScheduled_ = false;
-  bool stepping_ = false;
   std::vector<std::unique_ptr<TouchListener>> touchListeners_;
   std::vector<std::unique_ptr<KeyListener>> keyListeners_;
 };
