@@ -16,6 +16,9 @@ eng::Vec2 positionOf(const BoardGeometry& g, const PositionFn& fn, RowCol rc) {
   return fn ? fn(rc) : GetPosByRowAndCol(g, rc.row, rc.col);
 }
 
+// Centres closer than this touch: a bubble's diameter.
+float contactReach(const BoardGeometry& g) { return 2.0f * g.radius; }
+
 // Occupied cells as a bitmap, for the breadth-first walks.
 using CellSet = std::array<bool, BOARD_ROWS * BOARD_COLS>;
 
@@ -128,7 +131,7 @@ bool isBevelEmpty(const BoardModel& board, int row, int col) {
 
 bool isCollisionWithBubble(const BoardGeometry& g, const BoardModel& board, eng::Vec2 b, eng::Vec2& s,
                            eng::Vec2 dir, bool steel, bool toFragile) {
-  const float reach = 2.0f * g.radius;
+  const float reach = contactReach(g);
   const float dx = b.x - s.x;
   const float dy = b.y - s.y;
   if (dx * dx + dy * dy >= reach * reach) return false;
@@ -192,9 +195,15 @@ bool isCollision(const BoardGeometry& g, BoardModel& board, const Shot& shot, co
     return false;
   };
 
+  // On the grid's own positions a bubble's row alone can rule it out: one a
+  // reach or more above or below the shot fails the distance test whatever its
+  // column, so it is passed over before its cell and column are looked at.
+  const bool onGrid = !ctx.positionOf;
+  const float reach = contactReach(g);
   // Newest first; removing the bubble at i leaves the ones still to scan in place.
   for (size_t i = board.bubbles.size(); i-- > 0;) {
     const RowCol rc = board.bubbles[i];
+    if (onGrid && std::fabs(GetPosByRowAndCol(g, rc.row, 0).y - out.pos.y) >= reach) continue;
     const eng::Vec2 b = positionOf(g, ctx.positionOf, rc);
     const bool fragile = isFragile(board.at(rc)->kind);
     if (!isCollisionWithBubble(g, board, b, out.pos, out.dir, steel, fragile)) continue;

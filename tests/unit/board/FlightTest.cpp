@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <string>
 
 #include "BoardTestSupport.h"
@@ -376,3 +378,64 @@ TEST(ShotFlight, BossAndFireball) {
 }
 
 }  // namespace
+
+// The contact scan passes over rows out of reach when bubbles sit on the grid's
+// own positions. The same flights told those positions through a function (which
+// takes the full scan) must go exactly the same way, frame by frame: random boards
+// of every kind the scan treats apart, shots of each kind at random aims and
+// scrolls, from a fixed seed.
+TEST(ShotFlight, PassingOverFarRowsChangesNoFlight) {
+  std::mt19937 rng(20261224);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const int kinds[] = {P, P, P, P, BubbleKind::Fragile, BubbleKind::Wall, BubbleKind::Timer, BubbleKind::Virus};
+  const int shots[] = {P, BubbleKind::Steel, BubbleKind::Bomb, BubbleKind::Fireball};
+  int contacts = 0, popped = 0;
+  for (int round = 0; round < 300; ++round) {
+    BoardGeometry g = SCREEN;
+    g.rise = static_cast<float>(pick(0, 400));
+    BoardModel board;
+    const int rows = pick(3, 24);
+    for (int row = 0; row < rows; ++row)
+      for (int col = 0; col < (row % 2 ? BOARD_COLS - 1 : BOARD_COLS); ++col) {
+        if (pick(0, 3) == 0) continue;
+        BoardCell cell;
+        cell.kind = kinds[pick(0, static_cast<int>(std::size(kinds)) - 1)];
+        cell.color = pick(BubbleColor::FirstReal, BubbleColor::LastReal);
+        board.place({row, col}, cell);
+      }
+    const float a = static_cast<float>(pick(-60, 60)) * 3.14159265f / 180.0f;
+    const Shot shot = shotOf(shots[pick(0, static_cast<int>(std::size(shots)) - 1)], RED, LAUNCHER,
+                             {std::sin(a), std::cos(a)});
+    BoardModel fullBoard = board;
+    FlightContext full;
+    full.positionOf = [&g](RowCol rc) { return GetPosByRowAndCol(g, rc.row, rc.col); };
+    Shot s = shot, t = shot;
+    for (int frame = 0; frame < 200; ++frame) {
+      const FlightStep mine = flightStep(g, board, s, {});
+      const FlightStep ref = flightStep(g, fullBoard, t, full);
+      SCOPED_TRACE("round " + std::to_string(round) + " frame " + std::to_string(frame));
+      ASSERT_EQ(mine.pos.x, ref.pos.x);
+      ASSERT_EQ(mine.pos.y, ref.pos.y);
+      ASSERT_EQ(mine.dir.x, ref.dir.x);
+      ASSERT_EQ(mine.wallHits, ref.wallHits);
+      ASSERT_EQ(mine.end, ref.end);
+      ASSERT_EQ(mine.contactCell, ref.contactCell);
+      ASSERT_EQ(mine.contactBubble, ref.contactBubble);
+      ASSERT_EQ(mine.swallowed, ref.swallowed);
+      ASSERT_EQ(mine.snapCell, ref.snapCell);
+      ASSERT_EQ(mine.popped.size(), ref.popped.size());
+      for (size_t k = 0; k < mine.popped.size(); ++k) ASSERT_EQ(mine.popped[k].cell, ref.popped[k].cell);
+      ASSERT_EQ(board.bubbles, fullBoard.bubbles);
+      popped += static_cast<int>(mine.popped.size());
+      if (mine.end != FlightEnd::Flying) {
+        contacts += mine.contactCell != NO_CELL;
+        break;
+      }
+      s.pos = t.pos = mine.pos;
+      s.dir = t.dir = mine.dir;
+    }
+  }
+  // The cases that matter were met: flights ending on a bubble, and bubbles taken on the way.
+  EXPECT_GT(contacts, 100);
+  EXPECT_GT(popped, 10);
+}
