@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace eng::soft {
@@ -166,6 +167,7 @@ void drawQuad(Canvas& c, const PixelRect& clip, const Picture& pic, const Render
     std::vector<int> cols;
     int xs = area.x1, xe = area.x1;
     long long u = U0 + Udx * area.x0;
+    bool sideBySide = true;  // column i is the first column + i: drawn at its own size, unmirrored
     for (int x = area.x0; x < area.x1; ++x, u += Udx) {
       if (u < uMin || u >= uMax) {
         if (xs < area.x1) break;  // past the picture (columns run one way)
@@ -173,16 +175,32 @@ void drawQuad(Canvas& c, const PixelRect& clip, const Picture& pic, const Render
       }
       if (xs == area.x1) xs = x;
       xe = x + 1;
-      cols.push_back(static_cast<int>(u >> kFrac));
+      const int col = static_cast<int>(u >> kFrac);
+      sideBySide = sideBySide && (cols.empty() || col == cols.front() + static_cast<int>(cols.size()));
+      cols.push_back(col);
     }
     if (xs >= xe) return;
+    // Every texel opaque and nothing tinted or blended away: each pixel is its texel.
+    const bool plainCopy = opaqueCopy && pic.opaque;
     for (int y = area.y0; y < area.y1; ++y) {
       long long v = V0 + Vdy * y;
       if (v < vMin || v >= vMax) continue;
       const uint32_t* src = pic.pixels + static_cast<size_t>(v >> kFrac) * pic.width;
       uint32_t* row = c.pixels + static_cast<size_t>(y) * c.stride + xs;
       const int n = xe - xs;
-      if (opaqueCopy) {
+      if (plainCopy && sideBySide) {
+        std::memcpy(row, src + cols.front(), static_cast<size_t>(n) * sizeof(uint32_t));
+      } else if (plainCopy) {
+        for (int i = 0; i < n; ++i) row[i] = src[cols[i]];
+      } else if (opaqueCopy && sideBySide) {
+        const uint32_t* s = src + cols.front();
+        for (int i = 0; i < n; ++i) {
+          uint32_t t = s[i];
+          uint32_t a = t >> 24;
+          if (a == 255) row[i] = t;
+          else if (a) row[i] = blendPixel(row[i], (t >> 16) & 255, (t >> 8) & 255, t & 255, a, mode);
+        }
+      } else if (opaqueCopy) {
         for (int i = 0; i < n; ++i) {
           uint32_t t = src[cols[i]];
           uint32_t a = t >> 24;

@@ -33,6 +33,7 @@ struct Canvas {
 struct Picture {
   const uint32_t* pixels = nullptr;
   int width = 0, height = 0;
+  bool opaque = false;  // every pixel's alpha is 255: copies may skip blending
 };
 
 // Sets every pixel inside `clip` to the colour.

@@ -13,7 +13,7 @@ namespace eng {
 class SoftRenderer::SoftTexture : public Texture {
  public:
   SoftTexture(int w, int h, bool target, uint64_t id) : Texture(w, h, target), id(id) {}
-  soft::Picture picture() const { return {pixels.data(), width_, height_}; }
+  soft::Picture picture() const { return {pixels.data(), width_, height_, opaque}; }
   soft::Canvas canvas() { return {pixels.data(), width_, height_, width_}; }
   const uint64_t id;
   std::vector<uint32_t> pixels;

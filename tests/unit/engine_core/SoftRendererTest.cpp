@@ -239,3 +239,70 @@ TEST(SoftRaster, AShapeDrawnInClippedPiecesIsTheShapeDrawnWhole) {
 }
 
 }  // namespace
+
+// Pictures drawn upright on whole pixels take shortcuts: a row of an opaque picture at its
+// own size is copied whole, opaque pictures skip blending, a row at its own size reads its
+// texels side by side. Each must give the pixels of the general way. The same picture
+// flipped in memory and drawn mirrored lands on the same pixels by the general way (its
+// columns run backwards), and a picture not marked opaque never takes the opaque shortcuts.
+TEST(SoftRaster, UprightPicturesDrawnByShortcutsMatchTheGeneralWay) {
+  struct Case {
+    const char* name;
+    bool opaque;           // every texel of the picture opaque
+    float x, y, scale;     // where the picture's top-left lands, and its size per texel
+    eng::Rect src;         // the part of the picture drawn
+    PixelRect clip;
+  };
+  const PixelRect all{0, 0, 64, 64};
+  const Case cases[] = {
+      {"opaque at its size", true, 5, 7, 1, {0, 0, 23, 17}, all},
+      {"opaque part of it, clipped", true, 9, 3, 1, {4, 2, 15, 12}, {12, 0, 20, 64}},
+      {"opaque over the canvas edge", true, -6, 52, 1, {0, 0, 23, 17}, all},
+      {"opaque twice its size", true, 2, 4, 2, {0, 0, 23, 17}, all},
+      {"opaque twice its size, clipped", true, 2, 4, 2, {3, 1, 20, 16}, {10, 10, 41, 30}},
+      {"translucent edges at its size", false, 5, 7, 1, {0, 0, 23, 17}, all},
+      {"translucent edges, part of it, clipped", false, 30, 20, 1, {2, 0, 21, 9}, {33, 0, 64, 26}},
+      {"translucent edges twice its size", false, 1, 9, 2, {0, 0, 23, 17}, all},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    eng::Image img = testPicture(23, 17);
+    if (k.opaque)
+      for (uint32_t& p : img.pixels) p |= 0xFF000000u;
+    eng::Image flipped = img;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        flipped.pixels[static_cast<size_t>(y) * img.width + x] =
+            img.pixels[static_cast<size_t>(y) * img.width + (img.width - 1 - x)];
+    const float w = k.src.size.width * k.scale, h = k.src.size.height * k.scale;
+    eng::Renderer::Quad upright;
+    upright.src = k.src;
+    upright.corners[0] = {k.x, k.y + h};
+    upright.corners[1] = {k.x + w, k.y + h};
+    upright.corners[2] = {k.x + w, k.y};
+    upright.corners[3] = {k.x, k.y};
+    eng::Renderer::Quad mirrored = upright;
+    mirrored.src.origin.x = static_cast<float>(img.width) - k.src.maxX();
+    std::swap(mirrored.corners[0], mirrored.corners[1]);
+    std::swap(mirrored.corners[2], mirrored.corners[3]);
+
+    const std::vector<uint32_t> back(64 * 64, 0xFF405060u);
+    std::vector<uint32_t> general = back, marked = back, unmarked = back;
+    eng::soft::Canvas g{general.data(), 64, 64, 64}, m{marked.data(), 64, 64, 64}, u{unmarked.data(), 64, 64, 64};
+    eng::soft::drawQuad(g, k.clip, {flipped.pixels.data(), 23, 17, false}, mirrored);
+    eng::soft::drawQuad(m, k.clip, {img.pixels.data(), 23, 17, k.opaque}, upright);
+    eng::soft::drawQuad(u, k.clip, {img.pixels.data(), 23, 17, false}, upright);
+    EXPECT_EQ(marked, general);
+    EXPECT_EQ(unmarked, general);
+    size_t touched = 0;
+    for (size_t i = 0; i < back.size(); ++i) touched += general[i] != back[i];
+    EXPECT_GT(touched, 50u) << "the picture was drawn at all";
+    if (k.opaque) {
+      // Mirrored the opaque way too: columns running backwards, no blending.
+      std::vector<uint32_t> mirroredMarked = back;
+      eng::soft::Canvas mm{mirroredMarked.data(), 64, 64, 64};
+      eng::soft::drawQuad(mm, k.clip, {flipped.pixels.data(), 23, 17, true}, mirrored);
+      EXPECT_EQ(mirroredMarked, general);
+    }
+  }
+}
