@@ -207,6 +207,13 @@ void drawQuad(Canvas& c, const PixelRect& clip, const Picture& pic, const Render
           if (a == 255) row[i] = t;
           else if (a) row[i] = blendPixel(row[i], (t >> 16) & 255, (t >> 8) & 255, t & 255, a, mode);
         }
+      } else if (pic.opaque && tint.a == 255 && mode == BlendMode::Alpha) {
+        // Opaque, tinted by an opaque colour: each pixel its texel times the tint.
+        for (int i = 0; i < n; ++i) {
+          const uint32_t t = src[cols[i]];
+          row[i] = 0xFF000000u | mul255((t >> 16) & 255, tint.r) << 16 | mul255((t >> 8) & 255, tint.g) << 8 |
+                   mul255(t & 255, tint.b);
+        }
       } else {
         for (int i = 0; i < n; ++i) blendTexel(row[i], src[cols[i]], tint, mode);
       }
@@ -258,39 +265,60 @@ void drawTriangles(Canvas& c, const PixelRect& clip, const Picture* pic, const V
     }
     const Color4B c0 = t[0]->color, c1 = t[1]->color, c2 = t[2]->color;
     const bool flat = c0 == c1 && c1 == c2 && !textured;
+    if (flat && c0.a == 0 && mode != BlendMode::None) continue;  // blends to nothing
     const long long half = 1 << (kSub - 1), one = 1 << kSub;
+    // A flat colour that replaces what is beneath: every pixel of a row's run gets the same value.
+    const bool flatFill = flat && (mode == BlendMode::None || (mode == BlendMode::Alpha && c0.a == 255));
+    const uint32_t fillValue = blendPixel(0, c0.r, c0.g, c0.b, c0.a, mode);
     for (int y = box.y0; y < box.y1; ++y) {
       long long py = y * one + half;
       long long px = box.x0 * one + half;
       long long w[3];
       for (int k = 0; k < 3; ++k) w[k] = A[k] * px + B[k] * py + C[k];
+      // A triangle's pixels in a row are one run: where every edge function, a straight
+      // line in x, is at least zero. Found exactly from the three lines in whole numbers,
+      // so only the pixels inside are visited and none is tested one by one.
+      int lo = 0, hi = box.x1 - box.x0;
+      for (int k = 0; k < 3 && lo < hi; ++k) {
+        const long long step = A[k] * one;
+        if (step == 0) {
+          if (w[k] < 0) hi = lo;
+        } else if (step > 0) {
+          if (w[k] < 0) lo = static_cast<int>(std::min<long long>(hi, std::max<long long>(lo, (-w[k] + step - 1) / step)));
+        } else {
+          hi = w[k] < 0 ? lo : static_cast<int>(std::min<long long>(hi, w[k] / -step + 1));
+        }
+      }
+      if (lo >= hi) continue;
+      for (int k = 0; k < 3; ++k) w[k] += A[k] * one * lo;
       uint32_t* row = c.pixels + static_cast<size_t>(y) * c.stride;
-      for (int x = box.x0; x < box.x1; ++x) {
-        if ((w[0] | w[1] | w[2]) >= 0) {
-          if (flat) {
-            row[x] = (c0.a == 0 && mode != BlendMode::None) ? row[x]
-                                                             : blendPixel(row[x], c0.r, c0.g, c0.b, c0.a, mode);
-          } else {
-            // Undo the edge bias for the weights.
-            double w0 = static_cast<double>(w[0]), w1 = static_cast<double>(w[1]);
-            double f0 = w0 / area, f1 = w1 / area, f2 = 1 - f0 - f1;
-            auto mix = [&](uint8_t a0, uint8_t a1, uint8_t a2) {
-              return static_cast<uint32_t>(std::clamp(std::lround(a0 * f0 + a1 * f1 + a2 * f2), 0L, 255L));
-            };
-            uint32_t r = mix(c0.r, c1.r, c2.r), g = mix(c0.g, c1.g, c2.g), b = mix(c0.b, c1.b, c2.b);
-            uint32_t a = mix(c0.a, c1.a, c2.a);
-            if (textured) {
-              double u = t[0]->uv.x * f0 + t[1]->uv.x * f1 + t[2]->uv.x * f2;
-              double v = t[0]->uv.y * f0 + t[1]->uv.y * f1 + t[2]->uv.y * f2;
-              int tx = std::clamp(static_cast<int>(std::floor(u * pic->width)), 0, pic->width - 1);
-              int ty = std::clamp(static_cast<int>(std::floor(v * pic->height)), 0, pic->height - 1);
-              blendTexel(row[x], pic->pixels[static_cast<size_t>(ty) * pic->width + tx],
-                         Tint({static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
-                               static_cast<uint8_t>(a)}),
-                         mode);
-            } else if (a != 0 || mode == BlendMode::None) {
-              row[x] = blendPixel(row[x], r, g, b, a, mode);
-            }
+      if (flatFill) {
+        std::fill(row + box.x0 + lo, row + box.x0 + hi, fillValue);
+        continue;
+      }
+      for (int x = box.x0 + lo; x < box.x0 + hi; ++x) {
+        if (flat) {
+          row[x] = blendPixel(row[x], c0.r, c0.g, c0.b, c0.a, mode);
+        } else {
+          // Undo the edge bias for the weights.
+          double w0 = static_cast<double>(w[0]), w1 = static_cast<double>(w[1]);
+          double f0 = w0 / area, f1 = w1 / area, f2 = 1 - f0 - f1;
+          auto mix = [&](uint8_t a0, uint8_t a1, uint8_t a2) {
+            return static_cast<uint32_t>(std::clamp(std::lround(a0 * f0 + a1 * f1 + a2 * f2), 0L, 255L));
+          };
+          uint32_t r = mix(c0.r, c1.r, c2.r), g = mix(c0.g, c1.g, c2.g), b = mix(c0.b, c1.b, c2.b);
+          uint32_t a = mix(c0.a, c1.a, c2.a);
+          if (textured) {
+            double u = t[0]->uv.x * f0 + t[1]->uv.x * f1 + t[2]->uv.x * f2;
+            double v = t[0]->uv.y * f0 + t[1]->uv.y * f1 + t[2]->uv.y * f2;
+            int tx = std::clamp(static_cast<int>(std::floor(u * pic->width)), 0, pic->width - 1);
+            int ty = std::clamp(static_cast<int>(std::floor(v * pic->height)), 0, pic->height - 1);
+            blendTexel(row[x], pic->pixels[static_cast<size_t>(ty) * pic->width + tx],
+                       Tint({static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
+                             static_cast<uint8_t>(a)}),
+                       mode);
+          } else if (a != 0 || mode == BlendMode::None) {
+            row[x] = blendPixel(row[x], r, g, b, a, mode);
           }
         }
         for (int k = 0; k < 3; ++k) w[k] += A[k] * one;

@@ -241,8 +241,8 @@ TEST(SoftRaster, AShapeDrawnInClippedPiecesIsTheShapeDrawnWhole) {
 }  // namespace
 
 // Pictures drawn upright on whole pixels take shortcuts: a row of an opaque picture at its
-// own size is copied whole, opaque pictures skip blending, a row at its own size reads its
-// texels side by side. Each must give the pixels of the general way. The same picture
+// own size is copied whole, opaque pictures skip blending (tinted or not), a row at its own
+// size reads its texels side by side. Each must give the pixels of the general way. The same picture
 // flipped in memory and drawn mirrored lands on the same pixels by the general way (its
 // columns run backwards), and a picture not marked opaque never takes the opaque shortcuts.
 TEST(SoftRaster, UprightPicturesDrawnByShortcutsMatchTheGeneralWay) {
@@ -252,6 +252,7 @@ TEST(SoftRaster, UprightPicturesDrawnByShortcutsMatchTheGeneralWay) {
     float x, y, scale;     // where the picture's top-left lands, and its size per texel
     eng::Rect src;         // the part of the picture drawn
     PixelRect clip;
+    eng::Color4B tint = {255, 255, 255, 255};
   };
   const PixelRect all{0, 0, 64, 64};
   const Case cases[] = {
@@ -260,7 +261,11 @@ TEST(SoftRaster, UprightPicturesDrawnByShortcutsMatchTheGeneralWay) {
       {"opaque over the canvas edge", true, -6, 52, 1, {0, 0, 23, 17}, all},
       {"opaque twice its size", true, 2, 4, 2, {0, 0, 23, 17}, all},
       {"opaque twice its size, clipped", true, 2, 4, 2, {3, 1, 20, 16}, {10, 10, 41, 30}},
+      {"opaque tinted, twice its size", true, 2, 4, 2, {0, 0, 23, 17}, all, {110, 130, 160, 255}},
+      {"opaque tinted at its size, clipped", true, 9, 3, 1, {4, 2, 15, 12}, {12, 0, 20, 64}, {10, 250, 90, 255}},
+      {"opaque tinted and faded", true, 5, 7, 1, {0, 0, 23, 17}, all, {110, 130, 160, 200}},
       {"translucent edges at its size", false, 5, 7, 1, {0, 0, 23, 17}, all},
+      {"translucent edges tinted", false, 5, 7, 2, {0, 0, 23, 17}, all, {110, 130, 160, 255}},
       {"translucent edges, part of it, clipped", false, 30, 20, 1, {2, 0, 21, 9}, {33, 0, 64, 26}},
       {"translucent edges twice its size", false, 1, 9, 2, {0, 0, 23, 17}, all},
   };
@@ -277,6 +282,7 @@ TEST(SoftRaster, UprightPicturesDrawnByShortcutsMatchTheGeneralWay) {
     const float w = k.src.size.width * k.scale, h = k.src.size.height * k.scale;
     eng::Renderer::Quad upright;
     upright.src = k.src;
+    upright.color = k.tint;
     upright.corners[0] = {k.x, k.y + h};
     upright.corners[1] = {k.x + w, k.y + h};
     upright.corners[2] = {k.x + w, k.y};
@@ -303,6 +309,68 @@ TEST(SoftRaster, UprightPicturesDrawnByShortcutsMatchTheGeneralWay) {
       eng::soft::Canvas mm{mirroredMarked.data(), 64, 64, 64};
       eng::soft::drawQuad(mm, k.clip, {flipped.pixels.data(), 23, 17, true}, mirrored);
       EXPECT_EQ(mirroredMarked, general);
+    }
+  }
+}
+
+// A triangle covers the pixels whose centres lie inside it, and those on an edge only
+// when the edge is a top or left one. Checked pixel by pixel against that rule, at the
+// same sub-pixel precision, for a flat opaque fill, a translucent blend and a shaded one.
+TEST(SoftRaster, TrianglesCoverThePixelsWhoseCentresLieInside) {
+  constexpr int kSize = 48, kSubPixel = 256;
+  struct Case {
+    const char* name;
+    eng::Vec2 a, b, c;
+  };
+  const Case cases[] = {
+      {"plain", {3.2f, 4.7f}, {40.1f, 9.3f}, {17.5f, 44.2f}},
+      {"the other way round", {3.2f, 4.7f}, {17.5f, 44.2f}, {40.1f, 9.3f}},
+      {"corners on pixel centres", {4.5f, 4.5f}, {30.5f, 4.5f}, {4.5f, 30.5f}},
+      {"edges on pixel centres, wide", {0.5f, 10.5f}, {47.5f, 10.5f}, {24.5f, 40.5f}},
+      {"a sliver", {1.1f, 2.0f}, {46.9f, 3.1f}, {1.0f, 2.6f}},
+      {"upright sliver", {20.3f, 0.2f}, {20.9f, 47.8f}, {20.4f, 47.9f}},
+      {"far over the edges", {-300.0f, -20.0f}, {400.0f, 10.0f}, {10.0f, 900.0f}},
+      {"only a corner inside", {-40.0f, -40.0f}, {6.3f, -40.0f}, {-40.0f, 5.7f}},
+      {"wholly outside", {50.0f, 1.0f}, {90.0f, 5.0f}, {70.0f, 30.0f}},
+  };
+  auto fixed = [](float v) { return static_cast<long long>(std::llround(v * kSubPixel)); };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    long long X[3] = {fixed(k.a.x), fixed(k.b.x), fixed(k.c.x)}, Y[3] = {fixed(k.a.y), fixed(k.b.y), fixed(k.c.y)};
+    long long turn = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (turn < 0) {
+      std::swap(X[1], X[2]);
+      std::swap(Y[1], Y[2]);
+    }
+    std::vector<bool> inside(kSize * kSize);
+    size_t expected = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const long long px = x * kSubPixel + kSubPixel / 2, py = y * kSubPixel + kSubPixel / 2;
+        bool in = true;
+        for (int e = 0; e < 3; ++e) {
+          const long long x0 = X[(e + 1) % 3], y0 = Y[(e + 1) % 3], x1 = X[(e + 2) % 3], y1 = Y[(e + 2) % 3];
+          const long long side = (y0 - y1) * px + (x1 - x0) * py + x0 * y1 - x1 * y0;
+          const bool topOrLeft = y0 - y1 > 0 || (y0 == y1 && x1 - x0 < 0);
+          in = in && (side > 0 || (side == 0 && topOrLeft));
+        }
+        inside[static_cast<size_t>(y) * kSize + x] = in;
+        expected += in;
+      }
+    const std::vector<eng::Color4B> colours[] = {
+        {{200, 10, 30, 255}, {200, 10, 30, 255}, {200, 10, 30, 255}},
+        {{200, 10, 30, 100}, {200, 10, 30, 100}, {200, 10, 30, 100}},
+        {{255, 0, 0, 255}, {0, 255, 0, 200}, {0, 0, 255, 150}},
+    };
+    for (const auto& colour : colours) {
+      const uint32_t backColour = 0xFF204060u;
+      std::vector<uint32_t> pixels(kSize * kSize, backColour);
+      eng::soft::Canvas canvas{pixels.data(), kSize, kSize, kSize};
+      const eng::Vertex vs[3] = {{k.a, {}, colour[0]}, {k.b, {}, colour[1]}, {k.c, {}, colour[2]}};
+      eng::soft::drawTriangles(canvas, canvas.bounds(), nullptr, vs, 3, eng::BlendMode::Alpha);
+      size_t wrong = 0;
+      for (size_t i = 0; i < pixels.size(); ++i) wrong += (pixels[i] != backColour) != inside[i];
+      EXPECT_EQ(wrong, 0u) << "colour alpha " << int(colour[0].a) << ", " << expected << " pixels inside";
     }
   }
 }
