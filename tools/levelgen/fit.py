@@ -23,10 +23,8 @@ as planned (tune.fit_basic).
 """
 
 import argparse
-import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 
@@ -57,16 +55,9 @@ def play_out(binary, levels, colours, seeds, first_seed, jobs, work, name):
         entry = by_level[n][:4] + (colours[n],) + by_level[n][5:]
         with open(os.path.join(folder, 'csv', 'level_%d.csv' % n), 'w', newline='\n') as f:
             f.write(levelgen.level_text(entry, None, calibrate=True))
-    report = os.path.join(folder, 'report.json')
-    subprocess.run([binary, '--autoplay', ','.join(map(str, levels)), '--seeds', str(seeds), '--seed',
-                    str(first_seed), '--jobs', str(jobs), '--overlay', folder, '--json', report],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(report) as f:
-        runs = json.load(f)['runs']
-    out = {}
-    for r in runs:
-        out.setdefault(r['level'], []).append(tune.Run(r))
-    return out
+    report = tune.autoplay(binary, ','.join(map(str, levels)), seeds, first_seed, jobs, folder,
+                           os.path.join(folder, 'report.json'))
+    return tune.runs_by_level(report)
 
 
 def outcomes(goal, runs, target):

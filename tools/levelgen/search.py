@@ -21,10 +21,8 @@ same seeds.
 
 import argparse
 import itertools
-import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 
@@ -111,16 +109,9 @@ def play(binary, levels, tables, seeds, first_seed, jobs, work, k):
     for n in levels:
         with open(os.path.join(folder, 'csv', 'level_%d.csv' % n), 'w', newline='\n') as f:
             f.write(levelgen.level_text(by_level[n], {n: tables[n]}))
-    report = os.path.join(folder, 'report.json')
-    subprocess.run([binary, '--autoplay', ','.join(map(str, levels)), '--seeds', str(seeds), '--seed',
-                    str(first_seed), '--jobs', str(jobs), '--overlay', folder, '--json', report],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(report) as f:
-        runs = json.load(f)['runs']
-    out = {}
-    for r in runs:
-        out.setdefault(r['level'], []).append(tune.Run(r))
-    return out
+    report = tune.autoplay(binary, ','.join(map(str, levels)), seeds, first_seed, jobs, folder,
+                           os.path.join(folder, 'report.json'))
+    return tune.runs_by_level(report)
 
 
 def main():

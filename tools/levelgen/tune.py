@@ -254,15 +254,28 @@ def write_tuned(tuned):
         f.write('\n')
 
 
+def autoplay(binary, levels, seeds, first_seed, jobs, overlay, path):
+    """Runs the autoplayer over `levels` (its LEVELS argument) with the tables of
+    `overlay` and returns its JSON report, also left at `path`."""
+    subprocess.run([binary, '--autoplay', levels, '--seeds', str(seeds), '--seed', str(first_seed),
+                    '--jobs', str(jobs), '--overlay', overlay, '--json', path],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(path) as f:
+        return json.load(f)
+
+
+def runs_by_level(report):
+    out = {}
+    for r in report['runs']:
+        out.setdefault(r['level'], []).append(Run(r))
+    return out
+
+
 def play_tables(binary, seeds, first_seed, jobs, path):
     """Plays the tuned levels as the tables in assets/csv hold them (written
     by levelgen.py first) and returns the report."""
     subprocess.run([sys.executable, os.path.join(HERE, 'levelgen.py')], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([binary, '--autoplay', tuned_range(), '--seeds', str(seeds), '--seed', str(first_seed),
-                    '--jobs', str(jobs), '--overlay', os.path.join(HERE, '..', '..', 'assets'), '--json', path],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(path) as f:
-        return json.load(f)
+    return autoplay(binary, tuned_range(), seeds, first_seed, jobs, os.path.join(HERE, '..', '..', 'assets'), path)
 
 
 def tuned_range():
@@ -273,12 +286,7 @@ def calibrate(binary, seeds, first_seed, jobs, work):
     overlay = os.path.join(work, 'overlay')
     subprocess.run([sys.executable, os.path.join(HERE, 'levelgen.py'), '--calibrate', '--out',
                     os.path.join(overlay, 'csv')], check=True, stdout=subprocess.DEVNULL)
-    report = os.path.join(work, 'calibration.json')
-    subprocess.run([binary, '--autoplay', tuned_range(), '--seeds', str(seeds), '--seed', str(first_seed),
-                    '--jobs', str(jobs), '--overlay', overlay, '--json', report],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(report) as f:
-        return json.load(f)
+    return autoplay(binary, tuned_range(), seeds, first_seed, jobs, overlay, os.path.join(work, 'calibration.json'))
 
 
 def main():
