@@ -29,9 +29,14 @@ win=""
 for _ in $(seq 600); do
   win=$(xdotool search --name '^Coralune$' 2>/dev/null | head -n 1)
   [[ -n "$win" ]] && break
+  kill -0 $game 2>/dev/null || break  # gone before its window was seen
   sleep 0.1
 done
 check "the window opened" test -n "$win"
+if [[ -z "$win" ]]; then  # what there was instead, for whoever reads the failure
+  echo "windows on $DISPLAY:"; xdotool search --name . getwindowname %@ 2>&1 | head -n 5
+  echo "the game's log:"; tail -n 20 "$work/game.log"
+fi
 # Click once the first dump is out: the title has slid in by then, whatever the
 # machine's load does to the pace of the game. The game is held still while xdotool
 # starts and sends the click, which a loaded machine can take seconds over: the game's
