@@ -275,8 +275,27 @@ void SoftRenderer::resolve() {
     while (first > 0 && !(p.commands[first - 1].covers && p.commands[first - 1].bounds.intersect(area) == area))
       --first;
     if (first > 0) --first;
+    // Rows of the area a later command paints over opaque from side to side need not be
+    // drawn before it: each command is drawn only in the band of rows left above and
+    // below such covers (a background a row short of the screen still hides most of what
+    // lies under it).
+    std::vector<size_t> covers;
     for (size_t i = first; i < p.commands.size(); ++i)
-      if (p.commands[i].bounds.overlaps(area)) execute(p.commands[i], p, canvas, area);
+      if (p.commands[i].covers) covers.push_back(i);
+    for (size_t i = first; i < p.commands.size(); ++i) {
+      if (!p.commands[i].bounds.overlaps(area)) continue;
+      soft::PixelRect limit = area;
+      for (bool shrunk = true; shrunk && !limit.empty();) {
+        shrunk = false;
+        for (auto j = std::upper_bound(covers.begin(), covers.end(), i); j != covers.end(); ++j) {
+          const soft::PixelRect& b = p.commands[*j].bounds;
+          if (b.x0 > limit.x0 || b.x1 < limit.x1 || b.y1 <= limit.y0 || b.y0 >= limit.y1) continue;
+          if (b.y0 <= limit.y0) limit.y0 = std::max(limit.y0, b.y1), shrunk = true;
+          else if (b.y1 >= limit.y1) limit.y1 = std::min(limit.y1, b.y0), shrunk = true;
+        }
+      }
+      if (!limit.empty() && p.commands[i].bounds.overlaps(limit)) execute(p.commands[i], p, canvas, limit);
+    }
     if (window_) toShow_.push_back(area);
   }
   p.open = false;

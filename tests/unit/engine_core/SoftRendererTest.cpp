@@ -374,3 +374,54 @@ TEST(SoftRaster, TrianglesCoverThePixelsWhoseCentresLieInside) {
     }
   }
 }
+
+// What an opaque picture paints over from side to side is not drawn beneath it, and the
+// frame is still the one every command drawn in full gives: opaque bands at the top, at
+// the bottom, in the middle and over each other, with see-through shapes under and over.
+TEST(SoftRenderer, WhatOpaqueBandsHideIsLeftUndrawnWithTheSamePixels) {
+  eng::Image opaque = testPicture(50, 40);
+  for (uint32_t& p : opaque.pixels) p |= 0xFF000000u;
+  eng::Image seeThrough = testPicture(23, 17);
+  struct Band {
+    float x0, y0, x1, y1;
+  };
+  const std::vector<Band> layouts[] = {
+      {{0, 0, 200, 95}},                     // the whole width, a few rows short at the bottom
+      {{0, 4, 200, 100}},                    // short at the top
+      {{0, 30, 200, 60}},                    // a band across the middle
+      {{0, 0, 200, 40}, {0, 35, 200, 99}},   // two bands over each other
+      {{0, 0, 170, 95}, {30, 20, 200, 100}}, // short of a side: they hide nothing alone
+  };
+  for (const auto& bands : layouts) {
+    SCOPED_TRACE(testing::Message() << bands.size() << " bands, the first from row " << bands[0].y0);
+    auto r = eng::createSoftwareRenderer(kOutput.x1, kOutput.y1);
+    auto opaqueTexture = r->createTexture(opaque), seeThroughTexture = r->createTexture(seeThrough);
+    std::vector<uint32_t> want(static_cast<size_t>(kOutput.area()), 0);
+    eng::soft::Canvas canvas{want.data(), kOutput.x1, kOutput.y1, kOutput.x1};
+    const std::vector<eng::Vertex> under = {{{-5, -5}, {}, {255, 0, 0, 120}}, {{210, 10}, {}, {0, 255, 0, 200}},
+                                            {{40, 105}, {}, {0, 0, 255, 90}}};
+    r->clear({10, 20, 30, 255});
+    eng::soft::fill(canvas, kOutput, {10, 20, 30, 255});
+    r->drawTriangles(nullptr, under, eng::BlendMode::Alpha);
+    eng::soft::drawTriangles(canvas, kOutput, nullptr, under.data(), under.size(), eng::BlendMode::Alpha);
+    auto picture = [&](const eng::Texture* t, const eng::Image& img, eng::Renderer::Quad q) {
+      q.texture = t;
+      r->drawQuad(q);
+      eng::soft::drawQuad(canvas, kOutput, {img.pixels.data(), img.width, img.height}, q);
+    };
+    picture(seeThroughTexture.get(), seeThrough, quadAt(seeThroughTexture.get(), 60, 50, 120, 90, 0));
+    for (const Band& b : bands) {
+      eng::Renderer::Quad q;
+      q.src = {0, 0, 50, 40};
+      q.corners[0] = {b.x0, b.y1};
+      q.corners[1] = {b.x1, b.y1};
+      q.corners[2] = {b.x1, b.y0};
+      q.corners[3] = {b.x0, b.y0};
+      picture(opaqueTexture.get(), opaque, q);
+    }
+    picture(seeThroughTexture.get(), seeThrough, quadAt(seeThroughTexture.get(), 100, 80, 60, 50, 0));
+    eng::Image got;
+    ASSERT_TRUE(r->readPixels(got));
+    EXPECT_EQ(got.pixels, want);
+  }
+}
