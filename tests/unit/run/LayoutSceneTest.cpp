@@ -361,8 +361,9 @@ TEST_F(LayoutScene, TheFrameAroundTheBoardFitsEveryScreen) {
     const eng::Rect sea = in(g).background()->getBoundingBox();
     const float floor = std::max(0.0f, screen.minY());
     EXPECT_LE(sea.minY(), floor + 0.5f) << "a strip under the sea picture";
-    if (sea.size.height >= screen.size.height)
+    if (sea.size.height >= screen.size.height) {
       EXPECT_GE(sea.minY(), floor - 0.5f) << "the sea floor is cut off below the screen";
+    }
   }
 }
 
