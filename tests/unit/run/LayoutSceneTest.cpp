@@ -105,6 +105,14 @@ class LayoutScene : public PlayScene {
     winSize_Width = static_cast<int>(design.width);
     winSize_Height = static_cast<int>(design.height);
   }
+  // A fresh start on this screen: no frames or faults counted, the screen fitted and
+  // the one random generator seeded as every run here starts it.
+  void startOn(Shape shape) {
+    frame_ = faults_ = 0;
+    fitScreen(shape);
+    eng::Random::seed(1);
+  }
+  static std::string nameOf(Shape shape) { return std::to_string(shape.width) + "x" + std::to_string(shape.height); }
 
   // Steps the scene for a while, checking the labels at every step.
   void watch(GameMain* g, int frames) {
@@ -221,10 +229,8 @@ const std::vector<std::string> kComboUnderTheBanner = {
 
 TEST_F(LayoutScene, PraiseAndTargetDoneNeverOverlapOnAnyScreen) {
   for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    frame_ = faults_ = 0;
-    fitScreen(shape);
-    eng::Random::seed(1);
+    SCOPED_TRACE(nameOf(shape));
+    startOn(shape);
     // A 500-point target within 30 shots: the start display shows both rows.
     writeLevel(42, "30,2,500,4,1000", kDropAll);
     GameMain* g = play(42);
@@ -237,10 +243,8 @@ TEST_F(LayoutScene, PraiseAndTargetDoneNeverOverlapOnAnyScreen) {
 
 TEST_F(LayoutScene, CombosKeepClearOfTheBannerAndTheCaptionsOnAnyScreen) {
   for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    frame_ = faults_ = 0;
-    fitScreen(shape);
-    eng::Random::seed(1);
+    SCOPED_TRACE(nameOf(shape));
+    startOn(shape);
     writeLevel(43, "0,0,0,3,1000", kComboUnderTheBanner);
     GameMain* g = play(43);
     check(g);
@@ -258,11 +262,8 @@ TEST_F(LayoutScene, CombosKeepClearOfTheBannerAndTheCaptionsOnAnyScreen) {
 TEST_F(LayoutScene, RealLevelsAndTheirCaptionsNeverOverlapOnAnyScreen) {
   for (int level : {1, 5, 10, 24, 60}) {
     for (const Shape& shape : kShapes) {
-      SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(shape.width) + "x" +
-                   std::to_string(shape.height));
-      frame_ = faults_ = 0;
-      fitScreen(shape);
-      eng::Random::seed(1);
+      SCOPED_TRACE("level " + std::to_string(level) + " at " + nameOf(shape));
+      startOn(shape);
       GameMain* g = play(level);
       check(g);
       for (int shot = 0; shot < 2; ++shot) {
@@ -291,10 +292,8 @@ TEST_F(LayoutScene, RealLevelsAndTheirCaptionsNeverOverlapOnAnyScreen) {
 // pre-level dialog of a level with a target, a limit and stars to show.
 TEST_F(LayoutScene, DialogLabelsNeverOverlapOrLeaveTheScreenOnAnyScreen) {
   for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    frame_ = faults_ = 0;
-    fitScreen(shape);
-    eng::Random::seed(1);
+    SCOPED_TRACE(nameOf(shape));
+    startOn(shape);
     writeLevel(42, "30,2,500,4,1000", kDropAll);
     GameMain* g = play(42);
     untilReadyWatching(g);
@@ -338,10 +337,8 @@ void picturesBelow(const eng::Node* n, const std::set<const eng::Texture*>& pict
 // picture's floor lies on that edge instead of being cut off below it.
 TEST_F(LayoutScene, TheFrameAroundTheBoardFitsEveryScreen) {
   for (const Shape& shape : kShapes) {
-    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
-    frame_ = faults_ = 0;
-    fitScreen(shape);
-    eng::Random::seed(1);
+    SCOPED_TRACE(nameOf(shape));
+    startOn(shape);
     writeLevel(44, "30,2,90000,7,1000", rowsOf(7, "0|1,0|3,0|5,0|6,0|1,0|3,0|5,0|6,0|1"));
     GameMain* g = play(44);
     untilReadyWatching(g);
@@ -384,8 +381,7 @@ TEST_F(LayoutScene, TheFirstLevelsVeilReadsWellOnEveryScreen) {
   const int language = curLanguage;
   for (int lang : {1, 2, 3, 4}) {
     for (const Shape& shape : kShapes) {
-      SCOPED_TRACE("language " + std::to_string(lang) + " at " + std::to_string(shape.width) + "x" +
-                   std::to_string(shape.height));
+      SCOPED_TRACE("language " + std::to_string(lang) + " at " + nameOf(shape));
       frame_ = faults_ = 0;
       curLanguage = lang;
       eng::FileUtils::instance().setSearchPaths({assets::languageFolder(lang)});
@@ -448,7 +444,7 @@ bool coveredBelow(const eng::Node* n, const eng::Rect& area) {
 // own pictures, not black.
 TEST_F(LayoutScene, EveryScreenFillsTheBarsBesideItsDesignArea) {
   for (const Shape& shape : {Shape{1280, 720}, Shape{1080, 2400}}) {
-    SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+    SCOPED_TRACE(nameOf(shape));
     fitScreen(shape);
     const eng::Rect screen = eng::Director::instance().frameInDesign();
     ASSERT_GT(screen.size.width * screen.size.height, winSize_Width * winSize_Height * 1.1f) << "no bars to fill";
