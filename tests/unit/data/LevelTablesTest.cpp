@@ -43,7 +43,9 @@ TEST_P(LevelTables, LoadsWithEveryRowAndOnlyBoardPieces) {
   ASSERT_LE(level.getRowMax(), BOARD_ROWS) << "level " << n;
   EXPECT_GE(level.getLimitType(), 0);
   EXPECT_LE(level.getLimitType(), 2);
-  if (level.getLimitType() != 0) EXPECT_GT(level.getTargetLimit(), 0) << "level " << n;
+  if (level.getLimitType() != 0) {
+    EXPECT_GT(level.getTargetLimit(), 0) << "level " << n;
+  }
   EXPECT_GT(level.getBasicScore(), 0) << "level " << n;
   int keys = 0, bubbles = 0;
   for (int id = 1; id <= level.getRowMax(); ++id) {
@@ -58,7 +60,9 @@ TEST_P(LevelTables, LoadsWithEveryRowAndOnlyBoardPieces) {
     }
   }
   EXPECT_GT(bubbles, 0) << "level " << n;
-  if (level.getTargetNeed() <= 0) EXPECT_EQ(keys, 1) << "key level " << n;
+  if (level.getTargetNeed() <= 0) {
+    EXPECT_EQ(keys, 1) << "key level " << n;
+  }
   else EXPECT_EQ(keys, 0) << "score level " << n;
 }
 
