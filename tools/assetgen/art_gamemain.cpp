@@ -40,6 +40,20 @@ void sidePillar(Out& out) {
 
 // The level's sign on the banner: a pennant on a pole, as on the level map, so
 // the number beside it never reads as a count of stars.
+// Fills the current path with a blend from `top` at y 0 to `bottom` at y `height`,
+// then draws the panels' edge along it.
+void fillFramed(cairo_t* cr, double height, RGB top, RGB bottom) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, height);
+  cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 4);
+  setColor(cr, pal::panelEdge);
+  cairo_stroke(cr);
+}
+
 void levelFlag(cairo_t* cr, double cx, double cy) {
   cairo_save(cr);
   roundRect(cr, cx - 8, cy - 13, 3.5, 26, 1.5);
@@ -91,16 +105,8 @@ void banner(Out& out) {
     cairo_close_path(cr);
   };
   facePath();
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, face);
   // Solid: nothing of the board may show through the counters.
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.05, 0.25, 0.5);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.1, 0.45, 0.75);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 4);
-  setColor(cr, pal::panelEdge);
-  cairo_stroke(cr);
+  fillFramed(cr, face, {0.05, 0.25, 0.5}, {0.1, 0.45, 0.75});
   // Slots, on the counters' line, as deep as the digits and a little more.
   auto slot = [&](double cx, double w) {
     roundRect(cr, cx - w / 2, row - 10, w, 20, 10);
@@ -356,15 +362,7 @@ void bannerTab(Out& out) {
   cairo_curve_to(cr, 18, kH - 2, 6, kH - 14, 6, kH - 36);
   cairo_curve_to(cr, 6, 14, 0, 8, 0, 0);
   cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, kH);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.1, 0.45, 0.75);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.06, 0.3, 0.6);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 4);
-  setColor(cr, pal::panelEdge);
-  cairo_stroke(cr);
+  fillFramed(cr, kH, {0.1, 0.45, 0.75}, {0.06, 0.3, 0.6});
   // The banner's own lower rim runs on over the tab's top; cover the seam.
   cairo_rectangle(cr, 0, 0, kW, 3);
   cairo_set_source_rgb(cr, 0.1, 0.45, 0.75);
