@@ -20,7 +20,6 @@ HelloWorld* gShared = nullptr;
 
 // The title's pieces slide and its buttons spring as a dialog's do.
 constexpr float kSlide = Dialog::kSlideSeconds;
-constexpr float kButtonDelay = Dialog::kPressSeconds;
 constexpr float kCloseDelay = 0.5f;
 constexpr int kZLogo = 14;
 constexpr int kZMenu = 16;
@@ -165,7 +164,7 @@ void HelloWorld::choose(Action chosen, eng::MenuItem* button) {
   // One choice per screen: a second tap during the slide-out would act twice.
   menu->setEnabled(false);
   if (button) button->runAction(Helper::spring());
-  scheduleOnce("slideOut", kButtonDelay, [this](float) { slideOut(); });
+  scheduleOnce("slideOut", Helper::kPressSeconds, [this](float) { slideOut(); });
 }
 
 void HelloWorld::menuStartGame(eng::MenuItem* button) { choose(kPlay, button); }

@@ -35,7 +35,6 @@ constexpr int kZOverlay = 19;
 constexpr eng::Color4B kDark{0, 0, 0, 160};
 // Takes the touches the veil's buttons leave, ahead of the run's own (128).
 constexpr int kVeilTouchPriority = 1;
-constexpr float kPressSeconds = 0.3f;
 constexpr float kBossTipSeconds = 1.5f;
 constexpr const char* kBossTipTimer = "bossTip";
 
@@ -206,7 +205,7 @@ void Tutorial::menuStart() {
   Helper::playEffect(AUDIOS_CLICK);
   eng::Node* menu = veil_.back();
   for (eng::Node* b : menu->getChildren()) b->stopAllActions();
-  menu->runAction(eng::sequence(eng::delay(kPressSeconds), eng::callFunc([this] {
+  menu->runAction(eng::sequence(eng::delay(Helper::kPressSeconds), eng::callFunc([this] {
                                   removeVeil();
                                   host_.beginRun();
                                 })));
@@ -216,7 +215,7 @@ void Tutorial::menuStart() {
 void Tutorial::menuHelp() {
   if (pressed_ || veil_.empty()) return;
   Helper::playEffect(AUDIOS_CLICK);
-  veil_.back()->runAction(eng::sequence(eng::delay(kPressSeconds), eng::callFunc([this] { showHelp(); })));
+  veil_.back()->runAction(eng::sequence(eng::delay(Helper::kPressSeconds), eng::callFunc([this] { showHelp(); })));
 }
 
 void Tutorial::showHelp() {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/nodes/Menu.h"
+#include "shell/Helper.h"
 
 namespace {
 // Tags of the slide's own actions (on the pieces and on the dialog), so a new slide
@@ -141,6 +142,10 @@ void Dialog::slideIn() {
 
 void Dialog::slideOut(std::function<void()> then) { slide(false, std::move(then)); }
 
+void Dialog::slideOutAfterPress(std::function<void()> then) {
+  scheduleOnce("slideOut", Helper::kPressSeconds, [this, then = std::move(then)](float) { slideOut(then); });
+}
+
 void Dialog::dialogOpened(Dialog&) {
   if (state_ == State::Closing) return;
   state_ = State::Covered;
@@ -174,7 +179,7 @@ void Dialog::close(Closing when, std::function<void()> then) {
     out();
     return;
   }
-  runAction(eng::tagged(eng::sequence(eng::delay(kPressSeconds), eng::callFunc(std::move(out))), kPressAction));
+  runAction(eng::tagged(eng::sequence(eng::delay(Helper::kPressSeconds), eng::callFunc(std::move(out))), kPressAction));
 }
 
 eng::JsonObject Dialog::dumpDialog() const {

@@ -50,7 +50,6 @@ class Dialog : public eng::LayerColor, public DialogHost {
   // Above every screen's own touches (the play scene takes them at 128, menus at 0).
   static constexpr int kTouchPriority = -129;
   static constexpr float kSlideSeconds = 0.75f;
-  static constexpr float kPressSeconds = 0.3f;
 
   struct Style {
     eng::Color4B veil = kVeil;
@@ -67,6 +66,8 @@ class Dialog : public eng::LayerColor, public DialogHost {
   void slideIn();
   // Slides the pieces out and then runs `then` (the dialog stays).
   void slideOut(std::function<void()> then);
+  // The same once a pressed button has sprung: what opens over the dialog then.
+  void slideOutAfterPress(std::function<void()> then);
 
   // A dialog over this one hands the back key over and back; coming back, it slides in.
   void dialogOpened(Dialog& over) override;

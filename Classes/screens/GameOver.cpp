@@ -323,11 +323,9 @@ void GameOver::menuBurst(eng::MenuItem* b) {
   pressedTag = b->getTag();
   if (pressedTag == kTagRight && result == kFailed) {
     // The shop over the slid-out dialog; it slides the dialog back in when it closes.
-    scheduleOnce("slideOut", Dialog::kPressSeconds, [this](float) {
-      slideOut([this] {
-        Helper::saveTime();
-        Shop::create(this, this);
-      });
+    slideOutAfterPress([this] {
+      Helper::saveTime();
+      Shop::create(this, this);
     });
     return;
   }

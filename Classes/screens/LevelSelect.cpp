@@ -25,7 +25,6 @@ namespace {
 
 LevelSelect* gShared = nullptr;
 
-constexpr float kButtonDelay = 0.3f;
 constexpr float kSettle = 0.25f;
 constexpr float kHopMove = 0.5f;
 constexpr float kHopJump = 1.0f;
@@ -641,7 +640,7 @@ void LevelSelect::menuPressed(eng::MenuItem* button) {
   pressedTag = button->getTag();
   button->runAction(Helper::spring());
   int tag = pressedTag;
-  scheduleOnce(kActTimer, kButtonDelay, [this, tag](float) { act(tag); });
+  scheduleOnce(kActTimer, Helper::kPressSeconds, [this, tag](float) { act(tag); });
 }
 
 void LevelSelect::act(int tag) {
@@ -670,7 +669,7 @@ void LevelSelect::initCourse() {
   if (auto* pets = Helper::getMenuItemSprite(LEVEL_BTN_PETS, [this](eng::MenuItem* b) {
         Helper::playEffect(AUDIOS_CLICK);
         b->runAction(Helper::spring());
-        scheduleOnce(kActTimer, kButtonDelay, [this](float) { act(kTagPets); });
+        scheduleOnce(kActTimer, Helper::kPressSeconds, [this](float) { act(kTagPets); });
       })) {
     pets->setPosition(Helper::getPosByScale(565, 760));
     pointerMenu->addChild(pets, 0, kTagPets);

@@ -118,11 +118,11 @@ void Pause::menuBurst(eng::MenuItem* b) {
   switch (pressedTag) {
     case kTagShop:
       // The shop over the slid-out dialog; it slides the dialog back in when it closes.
-      scheduleOnce("slideOut", Dialog::kPressSeconds, [this](float) { slideOut([this] { Shop::create(this, this); }); });
+      slideOutAfterPress([this] { Shop::create(this, this); });
       return;
     case kTagHelp:
       // The help over the slid-out dialog; it slides the dialog back in when it goes.
-      scheduleOnce("slideOut", Dialog::kPressSeconds, [this](float) { slideOut([this] { GameHelp::open(this, kZHelp, this); }); });
+      slideOutAfterPress([this] { GameHelp::open(this, kZHelp, this); });
       return;
     default:
       goToGame();

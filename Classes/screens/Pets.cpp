@@ -27,7 +27,6 @@ constexpr std::array<eng::Vec2, Pets::kCount> kHomes{
     {{480, 170}, {190, 230}, {520, 370}, {210, 460}, {530, 560}, {140, 670}, {380, 780}}};
 constexpr float kButtonBelow = 80;
 constexpr int kAimPet = 0;
-constexpr float kPressSeconds = 0.3f;
 constexpr int kSwimAction = 6201;
 const char* const kRiseTimer = "rise";
 constexpr int kZBackdrop = 0, kZPets = 2, kZMenu = 4, kZCoin = 5, kZTutorial = 10;
@@ -243,7 +242,7 @@ void Pets::back() {
   leaving_ = true;
   Helper::playEffect(AUDIOS_CLICK);
   if (backButton_) backButton_->runAction(Helper::spring());
-  scheduleOnce("leave", kPressSeconds, [](float) { nav::go(Screen::LevelMap); });
+  scheduleOnce("leave", Helper::kPressSeconds, [](float) { nav::go(Screen::LevelMap); });
 }
 
 void Pets::dump(eng::JsonObject& out) const {

@@ -97,6 +97,9 @@ class Helper {
   static eng::ActionPtr createAnim(const std::string& prefix, float duration, int n, int loops);
   // The pressed-button bounce: scale 1.2 in 0.05 s, 0.9 in 0.2 s, 1 in 0.2 s.
   static eng::ActionPtr spring();
+  // How long a pressed button springs, on every screen and dialog, before what it
+  // does begins.
+  static constexpr float kPressSeconds = 0.3f;
   // An endless gentle pulse: 1.02, 1, 0.98, 1.
   static eng::ActionPtr heartbeat();
   // An endless drift along three small closed Bezier loops of 8 to 15 s each, each

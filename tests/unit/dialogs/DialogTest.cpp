@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/nodes/Menu.h"
 #include "unit/engine_core/EngineFixture.h"
+#include "shell/Helper.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST_F(DialogTest, HoldsWhatLiesBeneathUntilItHasGone) {
   steps(stepsFor(Dialog::kSlideSeconds));
   d->close(Dialog::Closing::AfterPress, nullptr);
   // The press delay and the slide-out still hold it.
-  steps(stepsFor(Dialog::kPressSeconds + Dialog::kSlideSeconds) - 2);
+  steps(stepsFor(Helper::kPressSeconds + Dialog::kSlideSeconds) - 2);
   EXPECT_EQ(screen_->held.size(), 1u);
   EXPECT_TRUE(holds(screen_, d));
   steps(3);
@@ -186,7 +187,7 @@ TEST_F(DialogTest, PiecesSlideAndFadeInThenOutBeforeTheAction) {
   tap({60, 60});  // a second press while it closes changes nothing
   back();         // nor does the back key
   EXPECT_EQ(d->seen.backs, 0);
-  steps(stepsFor(Dialog::kPressSeconds) - 1);
+  steps(stepsFor(Helper::kPressSeconds) - 1);
   EXPECT_EQ(d->piece->getPosition(), Probe::kIn);  // the press delay first
   const Seen& seen = d->seen;
   steps(stepsFor(Dialog::kSlideSeconds) - 2);
@@ -226,7 +227,7 @@ TEST_F(DialogTest, DialogOnTopTakesOverAndGivesBack) {
   EXPECT_EQ(under->seen.backs, 0);
   EXPECT_TRUE(under->seen.taps.empty());
   EXPECT_EQ(over->seen.taps.size(), 1u);
-  steps(stepsFor(Dialog::kPressSeconds));
+  steps(stepsFor(Helper::kPressSeconds));
   EXPECT_FALSE(holds(under, over));
   // The one beneath slides in again and has the back key back.
   EXPECT_EQ(under->state(), Dialog::State::Sliding);
