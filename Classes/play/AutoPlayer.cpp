@@ -399,6 +399,10 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
   return best;
 }
 
+Pilot::Pilot(double aimSeconds)
+    : thinkFrames_(static_cast<int>(
+          std::lround(std::clamp(aimSeconds, 0.0, kMaxThinkSeconds) / eng::Director::kStepSeconds))) {}
+
 void Pilot::beforeStep(const PlayView& v, eng::InputDispatcher& in) {
   if (readyOnce_) ++framesSinceReady_;
   if (lastGameState_ != GameState::Flying && v.gameState == GameState::Flying) {
@@ -428,7 +432,7 @@ void Pilot::beforeStep(const PlayView& v, eng::InputDispatcher& in) {
   switch (phase_) {
     case Phase::Waiting:
       phase_ = Phase::Thinking;
-      thinkLeft_ = static_cast<int>(std::lround(kThinkSeconds / eng::Director::kStepSeconds));
+      thinkLeft_ = thinkFrames_;
       return;
     case Phase::Thinking:
       if (--thinkLeft_ > 0) return;
@@ -514,7 +518,7 @@ void BoardWatch::afterStep(RunResult& r, long long frame) {
              static_cast<unsigned long long>(r.seed), frame, landed ? " (a landing)" : "", problems.c_str());
 }
 
-RunResult playLevel(int level, uint64_t seed, double maxSeconds, BoardCheck check) {
+RunResult playLevel(int level, uint64_t seed, double maxSeconds, BoardCheck check, double aimSeconds) {
   const auto maxFrames = static_cast<long long>(maxSeconds / eng::Director::kStepSeconds);
   RunResult r;
   r.level = level;
@@ -523,7 +527,7 @@ RunResult playLevel(int level, uint64_t seed, double maxSeconds, BoardCheck chec
   appOpenLevel(level);
   auto& director = eng::Director::instance();
   auto& input = eng::InputDispatcher::instance();
-  Pilot pilot;
+  Pilot pilot(aimSeconds);
   bool timerWasAtOne = false;
   long long frames = 0;
   long long wonAt = -1;

@@ -60,8 +60,14 @@ Choice chooseShot(const PlayView& v, bool mayswap);
 // fires, all through the touch dispatcher.
 class Pilot {
  public:
-  // Game time a player spends aiming each shot before the finger lifts.
+  // Game time a player spends aiming each shot before the finger lifts: a
+  // quick, sure player. People new to the game take about twice as long.
   static constexpr double kThinkSeconds = 1.5;
+  // The longest aim a run may be given, far slower than any player.
+  static constexpr double kMaxThinkSeconds = 60;
+
+  // aimSeconds: from 0 to kMaxThinkSeconds (clamped).
+  explicit Pilot(double aimSeconds = kThinkSeconds);
   // Frames a player spends reading a tutorial page before tapping it away.
   static constexpr int kReadFrames = 60;
 
@@ -77,6 +83,7 @@ class Pilot {
  private:
   enum class Phase { Waiting, Thinking, Swapped };
   Phase phase_ = Phase::Waiting;
+  int thinkFrames_;
   int thinkLeft_ = 0;
   bool readyOnce_ = false;
   long long framesSinceReady_ = 0;
@@ -142,7 +149,9 @@ inline constexpr double kMaxRunSeconds = 20 * 60;
 // Plays level `level` once from a fresh play scene, the random generator
 // seeded with `seed`, stepping the director until the run is over. The host
 // has started the game (assets, screen, progress store) beforehand.
-RunResult playLevel(int level, uint64_t seed, double maxSeconds = kMaxRunSeconds, BoardCheck check = BoardCheck::Off);
+// aimSeconds is the Pilot's aiming time before each shot.
+RunResult playLevel(int level, uint64_t seed, double maxSeconds = kMaxRunSeconds, BoardCheck check = BoardCheck::Off,
+                    double aimSeconds = Pilot::kThinkSeconds);
 // Opens a level and steps the game until its run has begun (a tutorial page is
 // tapped away), so what a run loads and parses is already in the caches.
 void warmUp(int level);

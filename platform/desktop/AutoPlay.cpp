@@ -109,9 +109,9 @@ bool leaked() {
 #endif
 }
 
-[[noreturn]] void childRun(const Job& job, int out, AutoPlayer::BoardCheck check) {
+[[noreturn]] void childRun(const Job& job, int out, AutoPlayer::BoardCheck check, double aimSeconds) {
   const auto start = std::chrono::steady_clock::now();
-  const RunResult r = AutoPlayer::playLevel(job.level, job.seed, AutoPlayer::kMaxRunSeconds, check);
+  const RunResult r = AutoPlayer::playLevel(job.level, job.seed, AutoPlayer::kMaxRunSeconds, check, aimSeconds);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::string line = encode(r, wall);
   // At most PIPE_BUF bytes arrive whole, never mixed with another child's line;
@@ -190,7 +190,7 @@ std::string lossText(const LevelFigures& f) {
 
 const char* limitName(int type) { return type == 1 ? "s" : type == 2 ? "shots" : "-"; }
 
-void printTable(const std::vector<LevelFigures>& levels, double speed) {
+void printTable(const std::vector<LevelFigures>& levels, double speed, double aimSeconds) {
   std::printf("%5s %7s %-10s %4s %5s %6s %6s %7s %9s %5s %4s  %s\n", "level", "target", "limit", "rows", "runs",
               "win%", "shots", "secs", "score/tgt", "3*%", "best", "lost by");
   for (const LevelFigures& f : levels) {
@@ -205,11 +205,12 @@ void printTable(const std::vector<LevelFigures>& levels, double speed) {
                 f.runs, 100 * f.winRate(), f.medianShots, f.medianSeconds, ratio, 100 * f.threeStarShare(),
                 f.bestStars(), lossText(f).c_str());
   }
+  std::printf("aiming: %.2f s of game time before each shot\n", aimSeconds);
   std::printf("speed: %.0f times real time per core\n", speed);
 }
 
 std::string jsonReport(const std::vector<LevelFigures>& levels, const std::vector<Finished>& runs, double speed,
-                       int seeds) {
+                       int seeds, double aimSeconds) {
   eng::JsonArray ls;
   for (const LevelFigures& f : levels) {
     eng::JsonObject o;
@@ -259,7 +260,7 @@ std::string jsonReport(const std::vector<LevelFigures>& levels, const std::vecto
     rs.add(o);
   }
   eng::JsonObject top;
-  top.add("seeds", seeds).add("speedPerCore", speed).add("levels", ls).add("runs", rs);
+  top.add("seeds", seeds).add("aimSeconds", aimSeconds).add("speedPerCore", speed).add("levels", ls).add("runs", rs);
   return top.str() + "\n";
 }
 
@@ -391,7 +392,7 @@ int runAutoPlay(const AutoPlayOptions& opt) {
       }
       if (pid == 0) {
         close(pipeFds[0]);
-        childRun(jobs[next], pipeFds[1], opt.check);
+        childRun(jobs[next], pipeFds[1], opt.check, opt.aimSeconds);
       }
       running[pid] = next++;
     }
@@ -431,7 +432,7 @@ int runAutoPlay(const AutoPlayOptions& opt) {
   const double speed = wall > 0 ? game / wall : 0;
   std::vector<LevelFigures> levels;
   for (int level : opt.levels) levels.push_back(figuresOf(level, results));
-  printTable(levels, speed);
+  printTable(levels, speed, opt.aimSeconds);
   if (opt.check != AutoPlayer::BoardCheck::Off) {
     long landings = 0, faults = 0;
     for (const Finished& f : results) {
@@ -443,7 +444,7 @@ int runAutoPlay(const AutoPlayOptions& opt) {
   }
   if (!opt.json.empty()) {
     std::ofstream out(opt.json, std::ios::binary);
-    out << jsonReport(levels, results, speed, opt.seeds);
+    out << jsonReport(levels, results, speed, opt.seeds, opt.aimSeconds);
     if (!out) {
       std::fprintf(stderr, "coralune: cannot write %s\n", opt.json.c_str());
       status = 1;

@@ -13,6 +13,7 @@ struct AutoPlayOptions {
   uint64_t firstSeed = 1;
   int jobs = 0;  // 0: one per core
   std::string json;  // where the JSON report goes, if anywhere
+  double aimSeconds = AutoPlayer::Pilot::kThinkSeconds;  // before each shot
   // The soak: the board checked after every step and landing, and (in a sanitizer
   // build) every run checked for leaks before it ends.
   AutoPlayer::BoardCheck check = AutoPlayer::BoardCheck::Off;

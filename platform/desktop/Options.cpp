@@ -36,6 +36,7 @@ constexpr OptionHelp kOptions[] = {
     {"--autoplay LEVELS", "the autoplayer plays these levels (e.g. 1-10,15) headless and prints a table"},
     {"--seeds N", "autoplay: seeds per level, from --seed (default 1) on (default 5)"},
     {"--jobs J", "autoplay: runs at once (default: one per core)"},
+    {"--aim-time SECONDS", "autoplay: game time spent aiming before each shot (default 1.5; a new player takes about 3)"},
     {"--json FILE", "autoplay: also write the figures as JSON"},
     {"--soak", "autoplay: check the board after every step and landing, and each run for leaks (sanitizer build)"},
     {"--help", "print this help and exit"},
@@ -48,6 +49,15 @@ bool parseUnsigned(const std::string& s, unsigned long long& out) {
   errno = 0;
   out = std::strtoull(s.c_str(), &end, 10);
   return errno == 0 && end && *end == '\0';
+}
+
+bool parseSeconds(const std::string& s, double lo, double hi, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  // The range check also turns away nan and inf.
+  return errno == 0 && end && *end == '\0' && out >= lo && out <= hi;
 }
 
 }  // namespace
@@ -144,6 +154,12 @@ int parseOptions(int argc, char** argv, Options& o) {
       unsigned long long n;
       if (!value(v) || !parseUnsigned(v, n) || n < 1 || n > 1024) return optionError("--jobs needs a count");
       o.jobs = static_cast<int>(n);
+    } else if (a == "--aim-time") {
+      double seconds = 0;
+      if (!value(v) || !parseSeconds(v, 0, AutoPlayer::Pilot::kMaxThinkSeconds, seconds))
+        return optionError("--aim-time needs seconds from 0 to " +
+                           std::to_string(static_cast<int>(AutoPlayer::Pilot::kMaxThinkSeconds)));
+      o.aimSeconds = seconds;
     } else if (a == "--soak") {
       o.soak = true;
     } else if (a == "--json") {

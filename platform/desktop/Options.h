@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> pets;  // the pets of every level played, as given
   std::string autoplay;  // levels for the autoplayer; empty: play as usual
   int seeds = 5, jobs = 0;
+  std::optional<double> aimSeconds;  // autoplay: the aiming time before each shot
   bool soak = false;  // autoplay: check the board and every run's memory
   std::string json;
 };

@@ -463,6 +463,7 @@ int autoPlay(const Options& opt) {
   a.firstSeed = opt.seed.value_or(1);
   a.jobs = opt.jobs;
   a.json = opt.json;
+  if (opt.aimSeconds) a.aimSeconds = *opt.aimSeconds;
   if (opt.soak) a.check = AutoPlayer::BoardCheck::EveryStep;
   a.assets = eng::FileUtils::instance().assetRoot();
   a.overlay = opt.overlay;

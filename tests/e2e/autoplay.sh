@@ -9,7 +9,9 @@ d = json.load(open('$1'))
 sys.exit(0 if ($2) else 1)"; }
 
 for bad in "--autoplay" "--autoplay x" "--autoplay 3-1" "--autoplay 0" "--autoplay 1 --seeds 0" \
-           "--autoplay 1 --jobs 0" "--autoplay 1 --json"; do
+           "--autoplay 1 --jobs 0" "--autoplay 1 --json" "--autoplay 1 --aim-time" "--autoplay 1 --aim-time x" \
+           "--autoplay 1 --aim-time -1" "--autoplay 1 --aim-time 61" "--autoplay 1 --aim-time nan" \
+           "--autoplay 1 --aim-time 2s"; do
   # shellcheck disable=SC2086
   check "bad autoplay option '$bad' exits 2" status_is 2 "$bin" $bad
 done
@@ -28,6 +30,17 @@ check "every win earns stars and counts its shots" py "$work/report.json" \
 check "the table's win rates are the report's" bash -c \
   "grep -cE '^ +[0-9]+ .* 100% ' '$work/table.txt' | grep -qx 10"
 check "the speed is measured" py "$work/report.json" "d['speedPerCore'] > 0"
+check "the autoplayer aims 1.5 s a shot unless told otherwise" py "$work/report.json" "d['aimSeconds'] == 1.5"
+
+# A person's pace: the first shot of every run waits the aiming time asked for.
+"$bin" --autoplay 4 --seeds 2 --seed 1 --jobs 2 --aim-time 3 --json "$work/slow.json" >"$work/slow.txt" 2>/dev/null
+check "--aim-time 3 waits 1.5 s longer for each run's first shot" python3 -c "
+import json, sys
+first = lambda f: {r['seed']: r['secondsBeforeShot'][0] for r in json.load(open(f))['runs'] if r['level'] == 4}
+quick, slow = first('$work/report.json'), first('$work/slow.json')
+sys.exit(0 if json.load(open('$work/slow.json'))['aimSeconds'] == 3 and sorted(slow) == [1, 2] and
+         all(abs(slow[s] - quick[s] - 1.5) < 0.01 for s in slow) else 1)"
+check "the table says the aiming time" grep -q '^aiming: 3.00 s' "$work/slow.txt"
 
 # The same seeds play the same runs.
 "$bin" --autoplay 4 --seeds 2 --seed 1 --jobs 2 --json "$work/again.json" >/dev/null 2>&1

@@ -235,8 +235,8 @@ def main():
           '`tools/levelgen/report.py`); `scripts/tune-levels` tunes the numbers again first.' % report['seeds'],
           '',
           'The autoplayer plays the real play scene through its touches, with no pets and no items, waiting '
-          '1.5 s of game time before each shot. Speed of this run: %.0f times real time per core.'
-          % report['speedPerCore'], '',
+          '%g s of game time before each shot. Speed of this run: %.0f times real time per core.'
+          % (report['aimSeconds'], report['speedPerCore']), '',
           '![win rate, median shots and three-star share by level](levels.png)', '',
           'Bars: the figures of this run; green line: the curve the tuning aims at; ticks under each panel: boss '
           'levels; grey lines: where an area begins.', '',

@@ -247,6 +247,36 @@ TEST_F(AutoPlayerTest, TheSameSeedPlaysTheSameRun) {
   EXPECT_EQ(a.gameSeconds, b.gameSeconds);
 }
 
+TEST_F(AutoPlayerTest, EveryShotWaitsTheAimingTimeTheRunIsGiven) {
+  // Five colours in a pattern no one shot clears: a run of several shots.
+  const std::vector<std::string> board = {
+      "0|1,0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4", "0|2,0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5",
+      "0|3,0|4,0|5,0|1,0|2,0|3,0|4,0|5,0|1", "0|4,0|5,0|1,0|2,0|3,0|4,0|5,0|1,0|2"};
+  auto shotTimes = [&](double aim) {
+    eng::Director::instance().reset();
+    writeLevel(80, "0,0,60000,4,1000", board);
+    return AutoPlayer::playLevel(80, 5, AutoPlayer::kMaxRunSeconds, AutoPlayer::BoardCheck::Off, aim)
+        .secondsBeforeShot;
+  };
+  // A shot flies a few frames after the finger lifts: an aim of 0 measures that.
+  const std::vector<double> quickest = shotTimes(0);
+  ASSERT_GE(quickest.size(), 3u);
+  // aim given -> aim taken (out of range is brought into it)
+  const struct {
+    double given, taken;
+  } cases[] = {{AutoPlayer::Pilot::kThinkSeconds, AutoPlayer::Pilot::kThinkSeconds}, {3.0, 3.0}, {-2.0, 0.0}};
+  constexpr double kFrame = 1.0 / 60;
+  for (const auto& c : cases) {
+    const std::vector<double> at = shotTimes(c.given);
+    ASSERT_GE(at.size(), 3u) << c.given;
+    // The first chance to shoot is time 0: the first shot goes after one aim (to a
+    // frame: the quickest still takes the step that starts its aim).
+    EXPECT_NEAR(at[0] - quickest[0], c.taken, 1.5 * kFrame) << c.given;
+    // Later shots wait for the next bubble as well, then aim again.
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i] - at[i - 1], c.taken) << c.given << " shot " << i;
+  }
+}
+
 TEST_F(AutoPlayerTest, ARunLostOnShotsSaysSo) {
   // Seven colours in a pattern no two shots clear, and one shot of limit.
   writeLevel(67, "1,2,90000,4,1000",
