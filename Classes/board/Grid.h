@@ -52,6 +52,7 @@ struct BoardGeometry {
   float sideMargin() const { return 16.0f * scale; }
   // A point given on the reference screen, in design pixels.
   eng::Vec2 designPoint(float x, float y) const { return {x * scale + offsetX, y * scale + offsetY}; }
+  constexpr bool operator==(const BoardGeometry&) const = default;
 };
 
 constexpr bool IsValidPos(int32_t row, int32_t col) {

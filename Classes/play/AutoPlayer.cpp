@@ -202,55 +202,49 @@ Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 
   return f;
 }
 
-// A copy of the board for tried shots to land on, put back as it was after
-// each: only the rows a shot can have changed are copied back, not the whole
-// grid (tall levels hold most of their rows empty).
+// A copy of a board for tried shots to change, put back as it was after each:
+// only the cells a shot changed are copied back, not the whole grid (a tall
+// level holds hundreds of bubbles; a shot changes a few dozen cells at most).
+// The copy starts with every match counter at zero, as a landing leaves the
+// cells it does not reach, so putting it back never has to look at the others.
 class Scratch {
  public:
-  explicit Scratch(const BoardModel& from) : from_(from), board_(from), rows_(rowSpan(from.bubbles)) {}
+  explicit Scratch(const BoardModel& from) : base_(from) {
+    base_.allUnlink();
+    board_ = base_;
+  }
   BoardModel& board() { return board_; }
-  // Back to the board it copies, after a landing at `placed`.
-  void restore(RowCol placed) {
-    RowSpan span = rows_;
-    span.take(rowSpan(board_.bubbles));
-    if (placed != NO_CELL) span.take({placed.row, placed.row});
-    if (span.empty()) return;
-    // A rule touches a bubble's neighbours at most; two rows more is room to spare.
-    const int lo = std::max(span.lo - 2, 0);
-    const int hi = std::min(span.hi + 2, BOARD_ROWS - 1);
-    const auto first = static_cast<std::ptrdiff_t>(lo) * BOARD_COLS;
-    const auto last = static_cast<std::ptrdiff_t>(hi + 1) * BOARD_COLS;
-    std::copy(from_.cells.begin() + first, from_.cells.begin() + last, board_.cells.begin() + first);
-    board_.bubbles = from_.bubbles;
-    board_.topRow = from_.topRow;
-    board_.rowMax = from_.rowMax;
+  // A cell the tried shot changed, or may have.
+  void changed(RowCol rc) { changed_.push_back(rc); }
+  void changed(const std::vector<RowCol>& cells) { changed_.insert(changed_.end(), cells.begin(), cells.end()); }
+  // Back to the board it copies.
+  void restore() {
+    for (RowCol rc : changed_) {
+      if (!IsValidPos(rc.row, rc.col)) continue;
+      const size_t i = BoardModel::cellIndex(rc);
+      board_.cells[i] = base_.cells[i];
+    }
+    changed_.clear();
+    board_.bubbles = base_.bubbles;
+    board_.topRow = base_.topRow;
+    board_.rowMax = base_.rowMax;
   }
 
  private:
-  struct RowSpan {
-    int lo = BOARD_ROWS, hi = -1;
-    bool empty() const { return hi < lo; }
-    void take(RowSpan o) {
-      lo = std::min(lo, o.lo);
-      hi = std::max(hi, o.hi);
-    }
-  };
-  static RowSpan rowSpan(const std::vector<RowCol>& cells) {
-    RowSpan s;
-    for (RowCol rc : cells) s.take({rc.row, rc.row});
-    return s;
-  }
-  const BoardModel& from_;
+  BoardModel base_;
   BoardModel board_;
-  RowSpan rows_;
+  std::vector<RowCol> changed_;
 };
 
-// What the flight leads to, on b: a copy of the view's board, which it changes.
-Outcome land(const PlayView& v, BoardModel& b, const BoardCell& bubble, const Flight& f) {
+// What the flight leads to, on the scratch copy of the view's board, which it
+// changes; every cell it changes is noted for the scratch to put back.
+Outcome land(const PlayView& v, Scratch& scratch, const BoardCell& bubble, const Flight& f) {
   Outcome o;
   const BoardGeometry& g = v.geometry;
+  BoardModel& b = scratch.board();
   for (const BoardRules::PoppedOnWay& p : f.popped) {
     b.remove(p.cell);
+    scratch.changed(p.cell);
     if (isFragile(p.bubble.kind)) continue;
     ++o.cleared;
     o.points += o.cleared * 100;
@@ -265,11 +259,23 @@ Outcome land(const PlayView& v, BoardModel& b, const BoardCell& bubble, const Fl
     const BoardRules::Shot shot = shotOf(bubble);
     o.cell = BoardRules::adjustBubble(g, b, shot, f.pos);
     if (o.cell != NO_CELL) {
+      scratch.changed(o.cell);
+      // Only the match counters of the bubbles a colour pass reaches change.
       b.allUnlink();
       const BoardRules::MatchOutcome m = BoardRules::getClearList(b, o.cell, firstDirection);
+      scratch.changed(m.rated);
+      for (const BoardRules::SplitOutcome& split : m.splits) {
+        scratch.changed(split.cell);
+        scratch.changed(split.created);
+      }
+      for (const BoardRules::DyeOutcome& dye : m.dyes) {
+        scratch.changed(dye.cell);
+        for (const BoardRules::DyedCell& d : dye.dyed) scratch.changed(d.cell);
+      }
       const BoardRules::ClearOutcome c = BoardRules::clearUpBubbles(b, m.clearList);
       int scored = 0;
       for (const BoardRules::Removal& r : c.removals) {
+        scratch.changed(r.cell);
         if (urgent(r.bubble)) ++o.urgentRemoved;
         if (r.way == BoardRules::RemovalWay::Fragile) continue;
         ++o.cleared;
@@ -300,6 +306,7 @@ Outcome land(const PlayView& v, BoardModel& b, const BoardCell& bubble, const Fl
       if (isKey(c->kind, c->color)) o.keyHit = true;
       if (scoresPoints(c->kind)) ++scoredFalls;
       b.remove(rc);
+      scratch.changed(rc);
     }
     o.fell = static_cast<int>(fall.size());
     o.points += fallPoints(scoredFalls);
@@ -313,7 +320,7 @@ Outcome land(const PlayView& v, BoardModel& b, const BoardCell& bubble, const Fl
 Outcome tryShot(const PlayView& v, const BoardCell& bubble, eng::Vec2 touch) {
   BoardModel flown = *v.board;
   const Flight f = fly(v, flown, bubble, touch, lowestCentre(v));
-  BoardModel landed = *v.board;
+  Scratch landed(*v.board);
   return land(v, landed, bubble, f);
 }
 
@@ -347,14 +354,20 @@ int flightClass(int kind) {
                                                                                                : BubbleKind::Plain;
 }
 
+// Two launcher bubbles that fly and land alike: a shot reads only these of its bubble.
+bool shootsAlike(const BoardCell& a, const BoardCell& b) {
+  return a.kind == b.kind && a.color == b.color && a.extra == b.extra;
+}
+
 }  // namespace
 
-Choice chooseShot(const PlayView& v, bool mayswap) {
+Choice chooseShot(const PlayView& v, bool mayswap, std::optional<Choice>* waitingAlone) {
   Choice best;
   best.value = -1e18;
+  Choice alone;
+  alone.value = -1e18;
   const float lowest = lowestCentre(v);
-  const BoardModel frontier = frontierOf(*v.board);
-  BoardModel scratch = frontier;
+  Scratch flown(frontierOf(*v.board));
   std::vector<eng::Vec2> touches;
   for (float a = -kAimLimit; a <= kAimLimit + 0.01f; a += kAimStep) touches.push_back(touchForAngle(v, a));
   // The flights of each aim, per way of flying, flown once.
@@ -363,15 +376,18 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
     std::vector<Flight>& list = flights[flightClass(bubble.kind)];
     if (list.empty()) {
       for (eng::Vec2 touch : touches) {
-        list.push_back(fly(v, scratch, bubble, touch, lowest));
-        if (list.back().changedBoard()) scratch = frontier;
+        const Flight& f = list.emplace_back(fly(v, flown.board(), bubble, touch, lowest));
+        if (!f.changedBoard()) continue;
+        for (const BoardRules::PoppedOnWay& p : f.popped) flown.changed(p.cell);
+        flown.changed(f.snapCell);
+        flown.restore();
       }
     }
     return list;
   };
   Scratch landing(*v.board);
   // Shots that end in the same cell without touching anything on the way do the same.
-  std::map<std::pair<int, int>, double> seen;
+  std::vector<RowCol> seen;
   auto tryAll = [&](const BoardCell& bubble, bool swap) {
     if (bubble.empty()) return;
     seen.clear();
@@ -380,11 +396,16 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
       const Flight& f = list[i];
       const bool plainContact = f.end == BoardRules::FlightEnd::Contact && f.popped.empty();
       const RowCol cell = GetRowColByPos(v.geometry, f.pos);
-      if (plainContact && seen.count({cell.row, cell.col})) continue;
-      const Outcome o = land(v, landing.board(), bubble, f);
-      landing.restore(o.cell);
+      if (plainContact && std::find(seen.begin(), seen.end(), cell) != seen.end()) continue;
+      const Outcome o = land(v, landing, bubble, f);
+      landing.restore();
       const double value = valueOf(v, o);
-      if (plainContact) seen[{cell.row, cell.col}] = value;
+      if (plainContact) seen.push_back(cell);
+      if (swap && value > alone.value) {
+        alone.touch = touches[i];
+        alone.outcome = o;
+        alone.value = value;
+      }
       // A swap costs a tap: keep the launcher bubble on a tie.
       if (value > best.value + (swap ? 1e-6 : 0)) {
         best.swap = swap;
@@ -395,13 +416,46 @@ Choice chooseShot(const PlayView& v, bool mayswap) {
     }
   };
   tryAll(v.current, false);
-  if (mayswap) tryAll(v.next, true);
+  // A waiting bubble that shoots as the launcher's does gives each aim the
+  // same outcome, which a swap never beats.
+  const bool trySwap = mayswap && !v.next.empty() && !shootsAlike(v.next, v.current);
+  if (trySwap) tryAll(v.next, true);
+  if (waitingAlone) *waitingAlone = trySwap ? std::optional<Choice>(alone) : std::nullopt;
   return best;
 }
 
 Pilot::Pilot(double aimSeconds)
     : thinkFrames_(static_cast<int>(
           std::lround(std::clamp(aimSeconds, 0.0, kMaxThinkSeconds) / eng::Director::kStepSeconds))) {}
+
+namespace {
+
+// Whether a search on view b, with the bubbles swapped since, would read the
+// same as one on view a with the board `board`.
+bool sameAfterSwap(const PlayView& a, const BoardModel& board, const PlayView& b) {
+  return shootsAlike(b.current, a.next) && b.geometry == a.geometry && b.launcher == a.launcher &&
+         b.aimArea == a.aimArea && b.bannerHeight == a.bannerHeight && b.bossBox == a.bossBox &&
+         b.keyTarget() == a.keyTarget() && *b.board == board;
+}
+
+}  // namespace
+
+Choice Pilot::choose(const PlayView& v) {
+  if (phase_ == Phase::Swapped) {
+    std::optional<AfterSwap> kept = std::move(afterSwap_);
+    afterSwap_.reset();
+    if (kept && sameAfterSwap(kept->view, kept->board, v)) return kept->choice;
+    return chooseShot(v, false);
+  }
+  std::optional<Choice> waitingAlone;
+  const Choice c = chooseShot(v, true, &waitingAlone);
+  afterSwap_.reset();
+  if (c.swap && waitingAlone) {
+    afterSwap_ = AfterSwap{v, *v.board, *waitingAlone};
+    afterSwap_->view.board = nullptr;  // the scene's board moves on; its state then is kept beside
+  }
+  return c;
+}
 
 void Pilot::beforeStep(const PlayView& v, eng::InputDispatcher& in) {
   if (readyOnce_) ++framesSinceReady_;
@@ -441,7 +495,7 @@ void Pilot::beforeStep(const PlayView& v, eng::InputDispatcher& in) {
       break;
   }
   // Decide on the board as it stands now: it may have crept while we thought.
-  const Choice c = chooseShot(v, phase_ != Phase::Swapped);
+  const Choice c = choose(v);
   if (c.swap) {
     const eng::Vec2 tap = v.swapArea.origin + eng::Vec2{v.swapArea.size.width / 2, v.swapArea.size.height / 2};
     in.touchBegan(tap);

@@ -4,6 +4,7 @@
 // with the same board rules the scene uses, scores what each shot would do, and
 // then plays the best one through ordinary touches, like a finger would.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ inline constexpr float kAimLimit = 60.0f;
 inline constexpr float kAimStep = 1.5f;
 
 // The best shot: every aim for the launcher bubble and, when allowed and
-// there is one, for the waiting bubble.
-Choice chooseShot(const PlayView& v, bool mayswap);
+// there is one, for the waiting bubble. With `waitingAlone`, also the best
+// shot of the waiting bubble by itself when it was tried: what this choice
+// without a swap gives once that bubble is in the launcher on the same board.
+Choice chooseShot(const PlayView& v, bool mayswap, std::optional<Choice>* waitingAlone = nullptr);
 
 // Plays one run: called once before every step of the game with the scene's
 // view, it waits for the launcher, thinks, swaps when that is better, and
@@ -81,6 +84,17 @@ class Pilot {
   long long framesPlayed() const { return framesSinceReady_; }
 
  private:
+  // The shot the swap was taken for, and the view it was chosen on: if the
+  // view is the same once the bubbles have changed places, so is the shot.
+  struct AfterSwap {
+    PlayView view;
+    BoardModel board;
+    Choice choice;
+  };
+  // The choice on this view, searched again only when the view has changed
+  // since a swap.
+  Choice choose(const PlayView& v);
+
   enum class Phase { Waiting, Thinking, Swapped };
   Phase phase_ = Phase::Waiting;
   int thinkFrames_;
@@ -95,6 +109,7 @@ class Pilot {
   std::vector<int> scores_;
   std::vector<double> seconds_;
   std::vector<float> removed_;
+  std::optional<AfterSwap> afterSwap_;
 };
 
 // Why a run ended without a win.

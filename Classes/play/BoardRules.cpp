@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/core/Log.h"
@@ -167,6 +168,34 @@ RowCol adjustBubble(const BoardGeometry& g, BoardModel& board, const Shot& shot,
 
 namespace {
 
+// The rows of the grid whose centres lie less than a contact distance above or
+// below height y, by the same test of each row's centre the scan would make:
+// centres fall row by row, so those rows are one run, found near where y lies.
+struct RowsInReach {
+  float y;
+  int lo = 0, hi = -1;
+  bool exact = false;  // else each row is tested as it comes
+
+  RowsInReach(const BoardGeometry& g, float at) : y(at) {
+    const float pitch = g.rowPitch();
+    const float guess = (g.topLine() - g.radius - at) / pitch;
+    if (!(pitch > 0) || !std::isfinite(guess) || std::fabs(guess) > 2.0f * BOARD_ROWS) return;
+    exact = true;
+    const int mid = static_cast<int>(std::floor(guess));
+    // A contact distance is less than two row pitches, so three rows either
+    // side of the nearest cover every row in reach.
+    for (int row = std::max(mid - 3, 0); row <= std::min(mid + 3, BOARD_ROWS - 1); ++row) {
+      if (!passes(g, row)) continue;
+      if (hi < lo) lo = row;
+      hi = row;
+    }
+  }
+  bool passes(const BoardGeometry& g, int row) const {
+    return std::fabs(GetPosByRowAndCol(g, row, 0).y - y) < contactReach(g);
+  }
+  bool holds(const BoardGeometry& g, int row) const { return exact ? row >= lo && row <= hi : passes(g, row); }
+};
+
 // The contact scan. Returns whether the flight ends in contact; sets
 // out.end to KeyTaken when the shot took the key instead.
 bool isCollision(const BoardGeometry& g, BoardModel& board, const Shot& shot, const FlightContext& ctx,
@@ -198,12 +227,16 @@ bool isCollision(const BoardGeometry& g, BoardModel& board, const Shot& shot, co
   // On the grid's own positions a bubble's row alone can rule it out: one a
   // reach or more above or below the shot fails the distance test whatever its
   // column, so it is passed over before its cell and column are looked at.
+  // The rows in reach are found once for each height the shot takes.
   const bool onGrid = !ctx.positionOf;
-  const float reach = contactReach(g);
+  RowsInReach near(g, out.pos.y);
   // Newest first; removing the bubble at i leaves the ones still to scan in place.
   for (size_t i = board.bubbles.size(); i-- > 0;) {
     const RowCol rc = board.bubbles[i];
-    if (onGrid && std::fabs(GetPosByRowAndCol(g, rc.row, 0).y - out.pos.y) >= reach) continue;
+    if (onGrid) {
+      if (out.pos.y != near.y) near = RowsInReach(g, out.pos.y);
+      if (!near.holds(g, rc.row)) continue;
+    }
     const eng::Vec2 b = positionOf(g, ctx.positionOf, rc);
     const bool fragile = isFragile(board.at(rc)->kind);
     if (!isCollisionWithBubble(g, board, b, out.pos, out.dir, steel, fragile)) continue;
@@ -538,36 +571,81 @@ ClearOutcome clearUpBubbles(BoardModel& board, const std::vector<RowCol>& list) 
   return out;
 }
 
+namespace {
+
+// One bit per column of a row: bit c is column c.
+using RowMask = uint16_t;
+constexpr RowMask kFullRow = (1u << BOARD_COLS) - 1;
+
+// The cells of `row` that touch a cell of `mask` in the row above or below it:
+// an even row's column c touches columns c - 1 and c of an odd row, an odd
+// row's column c touches columns c and c + 1 of an even row.
+RowMask touchingFromNextRow(RowMask mask, int row) {
+  return static_cast<RowMask>((row % 2 != 0 ? mask | (mask >> 1) : mask | (mask << 1)) & kFullRow);
+}
+
+// The cells of `occupied` joined to `seed` along the row.
+RowMask spreadAlongRow(RowMask seed, RowMask occupied) {
+  RowMask held = seed & occupied;
+  for (;;) {
+    const auto grown = static_cast<RowMask>((held | (held << 1) | (held >> 1)) & occupied);
+    if (grown == held) return held;
+    held = grown;
+  }
+}
+
+}  // namespace
+
 std::vector<RowCol> getFallList(const BoardModel& board) {
   const int top = std::max(board.topRow, 0);
   std::vector<RowCol> fall;
-  CellSet held{};
-  std::vector<RowCol> anchors;
-  if (top < BOARD_ROWS) {
-    for (int col = 0; col < BOARD_COLS; ++col) {
-      if (board.occupied({top, col})) {
-        anchors.push_back({top, col});
-        held[BoardModel::cellIndex({top, col})] = true;
-      }
-    }
-  }
-  std::vector<RowCol> around;
-  for (size_t i = 0; i < anchors.size(); ++i) {
-    around.clear();
-    GetAround(anchors[i].row, anchors[i].col, around);
-    for (RowCol n : around) {
-      if (held[BoardModel::cellIndex(n)] || !board.occupied(n)) continue;
-      held[BoardModel::cellIndex(n)] = true;
-      anchors.push_back(n);
-    }
-  }
   // Rows below the lowest bubble hold nothing: the scan stops there.
   int last = top - 1;
   for (RowCol rc : board.bubbles) last = std::max(last, rc.row);
   last = std::min(last, BOARD_ROWS - 1);
-  for (int row = top; row <= last; ++row)
+  if (last < top) return fall;
+  // What the ceiling row holds, grown a row at a time over masks of the
+  // occupied cells: a row whose held part grew sends its neighbour rows to be
+  // looked at again, until nothing grows. The chain may pass through any row.
+  std::array<RowMask, BOARD_ROWS> occupied{};
+  for (int row = 0; row < BOARD_ROWS; ++row) {
+    RowMask m = 0;
     for (int col = 0; col < BOARD_COLS; ++col)
-      if (!held[BoardModel::cellIndex({row, col})] && board.occupied({row, col})) fall.push_back({row, col});
+      if (!board.cells[BoardModel::cellIndex({row, col})].empty()) m = static_cast<RowMask>(m | (1u << col));
+    occupied[static_cast<size_t>(row)] = m;
+  }
+  std::array<RowMask, BOARD_ROWS> held{};
+  std::array<bool, BOARD_ROWS> queued{};
+  std::vector<int> rows;
+  auto look = [&](int row) {
+    if (row < 0 || row >= BOARD_ROWS || queued[static_cast<size_t>(row)]) return;
+    queued[static_cast<size_t>(row)] = true;
+    rows.push_back(row);
+  };
+  held[static_cast<size_t>(top)] = occupied[static_cast<size_t>(top)];
+  if (held[static_cast<size_t>(top)]) {
+    look(top - 1);
+    look(top + 1);
+  }
+  while (!rows.empty()) {
+    const int row = rows.back();
+    rows.pop_back();
+    const auto r = static_cast<size_t>(row);
+    queued[r] = false;
+    RowMask seed = held[r];
+    if (row > 0) seed = static_cast<RowMask>(seed | touchingFromNextRow(held[r - 1], row));
+    if (row + 1 < BOARD_ROWS) seed = static_cast<RowMask>(seed | touchingFromNextRow(held[r + 1], row));
+    const RowMask grown = spreadAlongRow(seed, occupied[r]);
+    if (grown == held[r]) continue;
+    held[r] = grown;
+    look(row - 1);
+    look(row + 1);
+  }
+  for (int row = top; row <= last; ++row) {
+    const auto loose = static_cast<RowMask>(occupied[static_cast<size_t>(row)] & ~held[static_cast<size_t>(row)]);
+    for (int col = 0; col < BOARD_COLS; ++col)
+      if (loose & (1u << col)) fall.push_back({row, col});
+  }
   return fall;
 }
 

@@ -70,6 +70,7 @@ struct BoardModel {
   void remove(RowCol rc);
   // allUnlink: every linkCount back to 0.
   void allUnlink();
+  bool operator==(const BoardModel&) const = default;
 };
 
 // Where the bubble of a cell is drawn. Left empty, cell centres are used

@@ -390,11 +390,14 @@ TEST(ShotFlight, PassingOverFarRowsChangesNoFlight) {
   const int kinds[] = {P, P, P, P, BubbleKind::Fragile, BubbleKind::Wall, BubbleKind::Timer, BubbleKind::Virus};
   const int shots[] = {P, BubbleKind::Steel, BubbleKind::Bomb, BubbleKind::Fireball};
   int contacts = 0, popped = 0;
-  for (int round = 0; round < 300; ++round) {
+  // After the first 300 rounds, tall boards scrolled up so their lower rows are in play.
+  for (int round = 0; round < 450; ++round) {
+    const bool tall = round >= 300;
     BoardGeometry g = SCREEN;
     g.rise = static_cast<float>(pick(0, 400));
     BoardModel board;
-    const int rows = pick(3, 24);
+    const int rows = tall ? pick(25, 90) : pick(3, 24);
+    if (tall) g.rise += static_cast<float>(rows - 14) * g.rowPitch();
     for (int row = 0; row < rows; ++row)
       for (int col = 0; col < (row % 2 ? BOARD_COLS - 1 : BOARD_COLS); ++col) {
         if (pick(0, 3) == 0) continue;

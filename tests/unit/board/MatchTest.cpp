@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "BoardTestSupport.h"
@@ -212,6 +214,54 @@ TEST(BoardFall, AfterAClearTheCutOffPartFalls) {
   EXPECT_EQ(out.clearList, (Cells{{2, 4}, {2, 3}, {1, 4}, {0, 4}}));
   clearUpBubbles(board, out.clearList);
   EXPECT_EQ(getFallList(board), (Cells{{3, 4}}));
+}
+
+// What hangs from the ceiling, found the plain way: a breadth-first walk from
+// the occupied cells of the ceiling row through touching occupied cells.
+Cells fallByWalk(const BoardModel& board) {
+  const int top = std::max(board.topRow, 0);
+  std::vector<bool> held(BOARD_ROWS * BOARD_COLS, false);
+  Cells front;
+  for (int col = 0; col < BOARD_COLS; ++col)
+    if (top < BOARD_ROWS && board.occupied({top, col})) {
+      front.push_back({top, col});
+      held[BoardModel::cellIndex({top, col})] = true;
+    }
+  for (size_t i = 0; i < front.size(); ++i) {
+    Cells around;
+    GetAround(front[i].row, front[i].col, around);
+    for (RowCol n : around)
+      if (board.occupied(n) && !held[BoardModel::cellIndex(n)]) {
+        held[BoardModel::cellIndex(n)] = true;
+        front.push_back(n);
+      }
+  }
+  int last = top - 1;
+  for (RowCol rc : board.bubbles) last = std::max(last, rc.row);
+  Cells fall;
+  for (int row = top; row <= std::min(last, BOARD_ROWS - 1); ++row)
+    for (int col = 0; col < BOARD_COLS; ++col)
+      if (board.occupied({row, col}) && !held[BoardModel::cellIndex({row, col})]) fall.push_back({row, col});
+  return fall;
+}
+
+TEST(BoardFall, RandomBoardsFallAsAPlainWalkFromTheCeilingSays) {
+  // Boards of every density, tall and short, with a ceiling lower than row 0
+  // and bubbles above it, bottom rows at the grid's end: chains that wind down
+  // and back up, and ones that only join through a row above the ceiling.
+  std::mt19937 rng(1224);
+  for (int round = 0; round < 400; ++round) {
+    BoardModel board;
+    const int tops[] = {0, 0, 3, 20, 158};
+    board.topRow = tops[round % 5];
+    const int rows = 2 + static_cast<int>(rng() % 70);
+    const int first = std::max(board.topRow - 2, 0);
+    const unsigned density = 30 + rng() % 60;
+    for (int row = first; row < std::min(first + rows, BOARD_ROWS); ++row)
+      for (int col = 0; col < BOARD_COLS; ++col)
+        if (rng() % 100 < density) board.place({row, col}, BoardCell{P, RED});
+    EXPECT_EQ(getFallList(board), fallByWalk(board)) << "round " << round;
+  }
 }
 
 TEST(BoardSigns, MarkAround) {

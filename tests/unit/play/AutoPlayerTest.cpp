@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -168,6 +169,40 @@ TEST_F(AutoPlayerTest, ATriedShotSitsWhereTheSceneFlightRuleFrameByFrameWouldSna
   }
 }
 
+// The best shot found the slow way: every aim of both bubbles tried on a fresh
+// copy of the board, the swap taken only when strictly better.
+AutoPlayer::Choice bestOfFreshTries(const PlayView& v) {
+  AutoPlayer::Choice best;
+  best.value = -1e18;
+  for (const bool swap : {false, true}) {
+    for (float a : everyAim()) {
+      const eng::Vec2 touch = AutoPlayer::touchForAngle(v, a);
+      const double value = AutoPlayer::valueOf(v, AutoPlayer::tryShot(v, swap ? v.next : v.current, touch));
+      if (value > best.value + (swap ? 1e-6 : 0)) {
+        best.swap = swap;
+        best.touch = touch;
+        best.value = value;
+      }
+    }
+  }
+  return best;
+}
+
+void expectSameChoice(const AutoPlayer::Choice& c, const AutoPlayer::Choice& best, int board) {
+  EXPECT_EQ(c.swap, best.swap) << "board " << board;
+  EXPECT_EQ(c.value, best.value) << "board " << board;
+  EXPECT_EQ(c.touch.x, best.touch.x) << "board " << board;
+  EXPECT_EQ(c.touch.y, best.touch.y) << "board " << board;
+}
+
+BoardCell launcherBubble(int kind, int color, int extra = ExtraMark::None) {
+  BoardCell c;
+  c.kind = kind;
+  c.color = color;
+  c.extra = extra;
+  return c;
+}
+
 TEST_F(AutoPlayerTest, TheChoiceIsTheBestOfEveryAimTriedOnItsOwnCopyOfTheBoard) {
   // The search shares one board copy between tries, flies each aim once per way
   // of flying and skips shots that end where an earlier one did; none of that
@@ -189,30 +224,59 @@ TEST_F(AutoPlayerTest, TheChoiceIsTheBestOfEveryAimTriedOnItsOwnCopyOfTheBoard) 
     for (int i = 0; i < 2; ++i, ++board) {
       GameMain* g = ready(80 + board, "0,0,5000,10,1000", randomRows(rng, 5 + 2 * i));
       PlayView v = g->playView();
-      v.current = {};
-      v.current.kind = p.currentKind;
-      v.current.color = p.currentColor;
-      v.next = {};
-      v.next.kind = p.nextKind;
-      v.next.color = p.nextColor;
-      AutoPlayer::Choice best;
-      best.value = -1e18;
-      for (const bool swap : {false, true}) {
-        for (float a : everyAim()) {
-          const eng::Vec2 touch = AutoPlayer::touchForAngle(v, a);
-          const double value = AutoPlayer::valueOf(v, AutoPlayer::tryShot(v, swap ? v.next : v.current, touch));
-          if (value > best.value + (swap ? 1e-6 : 0)) {
-            best.swap = swap;
-            best.touch = touch;
-            best.value = value;
-          }
-        }
+      v.current = launcherBubble(p.currentKind, p.currentColor);
+      v.next = launcherBubble(p.nextKind, p.nextColor);
+      expectSameChoice(AutoPlayer::chooseShot(v, true), bestOfFreshTries(v), board);
+    }
+  }
+}
+
+// Boards of every kind a landing changes in place or takes along: splits, dyes,
+// duals, viruses, lasers, timers, signs, coins and walls, from a fixed seed.
+std::vector<std::string> reactiveRows(std::mt19937& rng, int rows) {
+  const char* pieces[] = {"2|", "3|", "4|", "15|", "9|1", "9|2", "16|", "7|1", "8|2", "6|1", "8|1"};
+  std::vector<std::string> out;
+  for (int r = 0; r < rows; ++r) {
+    std::string row;
+    for (int c = 0; c < BOARD_COLS; ++c) {
+      const int roll = static_cast<int>(rng() % 100);
+      const std::string color = std::to_string(1 + rng() % 4);
+      std::string cell = "0|" + color;
+      if (r > 0 && roll < 12) {
+        cell = "0|0";
+      } else if (roll < 56) {
+        const std::string piece = pieces[rng() % std::size(pieces)];
+        cell = piece.back() == '|' ? piece + color : piece;
+        if (piece == "4|") cell += "|" + std::to_string(1 + rng() % 4);
       }
-      const AutoPlayer::Choice c = AutoPlayer::chooseShot(v, true);
-      EXPECT_EQ(c.swap, best.swap) << "board " << board;
-      EXPECT_EQ(c.value, best.value) << "board " << board;
-      EXPECT_EQ(c.touch.x, best.touch.x) << "board " << board;
-      EXPECT_EQ(c.touch.y, best.touch.y) << "board " << board;
+      row += (c ? "," : "") + cell;
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+TEST_F(AutoPlayerTest, TheChoiceIsTheBestOfFreshTriesOnBoardsThatReactToALanding) {
+  // Each tried shot's changes to the shared copy (bubbles recoloured, split
+  // into their neighbours, taken along, match counters) are put back cell by
+  // cell before the next: one left over would change a later shot's outcome.
+  // A waiting bubble like the launcher's is not tried at all.
+  const BoardCell shots[][2] = {
+      {launcherBubble(BubbleKind::Plain, BubbleColor::Red), launcherBubble(BubbleKind::Plain, BubbleColor::Blue)},
+      {launcherBubble(BubbleKind::ColorChange, BubbleColor::Cyan),
+       launcherBubble(BubbleKind::Dual, BubbleColor::Green, BubbleColor::Red)},
+      {launcherBubble(BubbleKind::Plain, BubbleColor::Green), launcherBubble(BubbleKind::Plain, BubbleColor::Green)},
+      {launcherBubble(BubbleKind::Bomb, 0), launcherBubble(BubbleKind::Plain, BubbleColor::Rainbow)},
+  };
+  std::mt19937 rng(2412);
+  int board = 0;
+  for (const auto& pair : shots) {
+    for (int i = 0; i < 3; ++i, ++board) {
+      GameMain* g = ready(90 + board, "0,0,5000,12,1000", reactiveRows(rng, 6 + 2 * i));
+      PlayView v = g->playView();
+      v.current = pair[0];
+      v.next = pair[1];
+      expectSameChoice(AutoPlayer::chooseShot(v, true), bestOfFreshTries(v), board);
     }
   }
 }
