@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -363,10 +364,17 @@ class RunLimit {
   long long frames_ = 0;
 };
 
+// Set when the terminal that started the game hangs up (it was closed, or the
+// session that ran it ended). By default that kills the process on the spot, with
+// no line in the log and the session's recording cut short; instead the session
+// ends as a closed window ends it. A flag is all a signal handler may safely set.
+volatile std::sig_atomic_t hungUp = 0;
+extern "C" void onHangUp(int) { hungUp = 1; }
+
 // Headless: one step after another as fast as the machine allows, nothing drawn.
 void runHeadless(ScriptDriver& driver, RunLimit& limit, GameInput& input) {
   auto& director = eng::Director::instance();
-  while (!limit.done()) {
+  while (!limit.done() && !hungUp) {
     // In the background no time passes for the game, but the script goes on; a script
     // that brings the game back starts its time with the next step.
     bool paused = director.isPaused();
@@ -420,7 +428,7 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, GameInput& inp
   WindowInput events(*d.window, *d.renderer, input);
   director.advanceRealTime();  // starts the clock
   bool stepping = false;  // a step is under way: it ends when the next begins
-  while (!events.quitAsked() && !limit.done()) {
+  while (!events.quitAsked() && !limit.done() && !hungUp) {
     events.pump();
     FrameLog::Marks marks;
     marks.step = FrameLog::Clock::now();
@@ -484,6 +492,7 @@ int main(int argc, char** argv) {
   // Files and progress.
   eng::FileUtils::instance().setAssetRoot(assetFolder(opt));
   if (!opt.autoplay.empty()) return autoPlay(opt);
+  std::signal(SIGHUP, onHangUp);
   if (!opt.overlay.empty()) eng::FileUtils::instance().setOverlay(opt.overlay);
   if (assetsMissing(std::cerr)) return 1;
   if (opt.checkAssets) {
@@ -561,6 +570,7 @@ int main(int argc, char** argv) {
     FrameLog log(opt.frameLog);
     runWindow(display, driver, limit, input, log);
   }
+  if (hungUp) eng::log("coralune: the terminal hung up; the session ends");
   input.finish();
 
   int status = driver.failed() ? 1 : 0;
