@@ -240,24 +240,24 @@ LEVELS = [
     (1, 9, 'full', 'bands', 3, 'score', 'none', []),
     (2, 10, 'full', 'blocks', 3, 'score', 'shots', []),
     (3, 10, 'full', 'bands', 3, 'score', 'none', []),
-    (4, 11, 'heart', 'rings', 3, 'score', 'shots', [('A', [5, 7], [1, 3])]),
+    (4, 9, 'heart', 'rings', 3, 'score', 'shots', [('A', [5, 7], [1, 3])]),
     (5, 11, 'full', 'bands', 3, 'key', 'none', [('fort', 'P', 4)]),
-    (6, 12, 'diamond', 'rings', 4, 'score', 'time', [('C', [-3], [4])]),
+    (6, 12, 'towers', 'rings', 4, 'score', 'shots', [('C', [-3], [4])]),
     (7, 12, 'arch', 'bands', 4, 'key', 'shots', [('fort', 'W1', 5)]),
-    (8, 12, 'full', 'rings', 4, 'score', 'shots', [('R', [6], [2]), ('R', [9], [1])]),
-    (9, 12, 'hourglass', 'chevron', 4, 'score', 'time', [('M', [3, 8], [4])]),
+    (8, 10, 'full', 'rings', 4, 'score', 'shots', [('R', [6], [2]), ('R', [9], [1])]),
+    (9, 10, 'hourglass', 'chevron', 4, 'score', 'shots', [('M', [3, 8], [4])]),
     (10, 13, 'full', 'blocks', 4, 'score', 'shots', [('B', [7], [0]), ('C', [9], [5])]),
     # --- area 2: the reef ----------------------------------------------
-    (11, 13, 'vee', 'chevron', 4, 'key', 'none', [('fort', 'W1', 5), ('A', [8], [1])]),
+    (11, 11, 'vee', 'chevron', 4, 'key', 'none', [('fort', 'W1', 3), ('A', [8], [1])]),
     (12, 13, 'full', 'bands', 4, 'score', 'shots', [('S', [7, 9], [3, 7]), ('S', [10], [0])]),
     (13, 13, 'heart', 'rings', 4, 'score', 'time', [('R', [5], [4]), ('C', [8], [1, 3])]),
     (14, 14, 'diamond', 'blocks', 4, 'key', 'shots', [('fort', 'W1', 6), ('D', [9], [0, 2])]),
-    (15, 14, 'full', 'vstripes', 4, 'score', 'shots', [('S', [8, 10], [1, 5])]),
+    (15, 12, 'full', 'vstripes', 4, 'score', 'shots', [('S', [8, 10], [1, 5])]),
     (16, 14, 'full', 'chevron', 4, 'score', 'none', [('U', [4, 6], [5, 7]), ('U', [9], [6])]),
-    (17, 14, 'towers', 'bands', 4, 'key', 'time', [('fort', 'W1', 6), ('M', [9], [6])]),
+    (17, 11, 'towers', 'bands', 4, 'key', 'time', [('fort', 'W1', 6), ('M', [9], [6])]),
     (18, 15, 'hourglass', 'rings', 4, 'score', 'shots', [('LR', [4, 10], [8]), ('LL', [6], [7])]),
-    (19, 15, 'waves', 'blocks', 4, 'score', 'time', [('D', [5], [3]), ('S', [8], [0, 6])]),
-    (20, 15, 'full', 'bands', 4, 'score', 'shots', [('U', [7], [2, 6]), ('R', [10], [1])]),
+    (19, 13, 'waves', 'blocks', 4, 'score', 'time', [('D', [5], [3]), ('S', [8], [0, 6])]),
+    (20, 13, 'full', 'bands', 4, 'score', 'shots', [('U', [7], [2, 6]), ('R', [10], [1])]),
     (21, 15, 'heart', 'chevron', 5, 'key', 'shots', [('fort', 'W1', 6), ('LR', [8], [7])]),
     (22, 15, 'full', 'rings', 5, 'score', 'none', [('W2', [5], [6, 8]), ('W2', [10], [4])]),
     (23, 16, 'vee', 'bands', 5, 'score', 'time', [('C', [6], [3, 7]), ('B', [9], [0])]),
@@ -441,10 +441,19 @@ def cell_hash(level, r, c):
     return x ^ (x >> 15)
 
 
+# Percent of cells given a colour of their own on levels 4 to 20. A new
+# player aims about twice as long as the autoplayer (three seconds a shot),
+# and on a board of scattered cells such a player is still making small
+# groups when the creep brings the board to the dead line; bigger patches of
+# one colour let each shot take enough of the board to keep ahead of it.
+FIRST_SCATTER = {4: 25, 5: 40, 6: 25, 7: 40, 8: 25, 9: 40, 10: 40, 11: 40, 12: 55, 15: 15, 16: 40,
+                 17: 25, 19: 25, 20: 15}
+
+
 def scatter_share(level):
     """Percent of cells given a colour of their own: few on the first
-    levels, whose bands teach the game, about half later on."""
-    return 10 if level <= 3 else 70
+    levels, whose bands teach the game, more later on."""
+    return 10 if level <= 3 else FIRST_SCATTER.get(level, 70)
 
 
 def colour_cap(level):
