@@ -313,50 +313,57 @@ LEVELS = [
     # --- area 5: the trench ----------------------------------------------
     # boss boards here keep their walls sparse: the boss's own bubbles are
     # the pressure, and a wall every few rows on top of them is a wall
-    (71, 44, 'full', 'chevron', 7, 'score', 'shots', [('S', every(10, 44, 9), [4])]),
-    (72, 26, 'diamond', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 10), ('V', [-3], [1])]),
-    (73, 36, 'heart', 'blocks', 7, 'score', 'time', [('D', every(9, 36, 12), [1]), ('S', every(15, 36, 12), [6]), ('U', every(12, 36, 12), [3])]),
-    (74, 24, 'vee', 'bands', 7, 'key', 'shots', [('fort', 'W3', 10), ('GX', [14], [2]), ('G+', [19], [1])]),
-    (75, 44, 'full', 'rings', 7, 'score', 'shots', [('T', [34], [6]), ('W3', every(12, 44, 16), [4])]),
-    (76, 36, 'hourglass', 'chevron', 7, 'score', 'time', [('LR', every(6, 36, 8), [8]), ('W3', every(10, 36, 8), [7])]),
-    (77, 26, 'hourglass', 'vstripes', 7, 'key', 'none', [('fort', 'W4', 11), ('N', [16], [2])]),
-    (78, 52, 'towers', 'blocks', 7, 'score', 'shots', [('H', every(12, 52, 12), [6]), ('C', every(8, 52, 12), [0])]),
-    (79, 24, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W3', 11), ('V', [-4], [6])]),
-    (80, 48, 'pyramid', 'rings', 7, 'score', 'shots', [('W1', [10], [0, 8]), ('LX', [20], [4]), ('T', [40], [2])]),
-    (81, 54, 'diamond', 'chevron', 7, 'score', 'shots', [('G+', every(14, 54, 12), [1]), ('G-', every(20, 54, 12), [6])]),
-    (82, 26, 'heart', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 11), ('T', [-4], [1])]),
-    (83, 36, 'full', 'blocks', 7, 'score', 'time', [('V', [-4], [1]), ('N', [26], [6]), ('D', every(12, 36, 10), [4])]),
-    (84, 26, 'vee', 'bands', 7, 'key', 'shots', [('fort', 'W3', 11), ('LX', [16], [2])]),
-    (85, 50, 'full', 'rings', 7, 'score', 'shots', [('W2', every(8, 50, 16), [7]), ('S', every(12, 50, 8), [0])]),
-    (86, 36, 'hourglass', 'chevron', 7, 'score', 'time', [('U', every(10, 36, 8), [5]), ('M', every(14, 36, 8), [4])]),
-    (87, 26, 'towers', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 12), ('H', [18], [6]), ('GX', [-4], [1])]),
-    (88, 58, 'full', 'blocks', 7, 'score', 'shots', [('T', [46, 52], [6]), ('LR', every(9, 58, 12), [8])]),
-    (89, 24, 'arch', 'rings', 7, 'key', 'time', [('fort', 'W3', 12), ('N', [16], [6]), ('V', [-4], [1])]),
-    (90, 54, 'full', 'bands', 7, 'score', 'shots', [('W3', every(8, 54, 20), [8]), ('W1', every(18, 54, 20), [0, 8]), ('LX', [40], [3])]),
+    (71, 44, 'cup', 'chevron', 7, 'score', 'shots', [('S', every(10, 44, 9), [4])]),
+    (72, 19, 'diamond', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 11), ('V', [-3], [1])]),
+    (73, 36, 'towers', 'blocks', 7, 'score', 'time', [('D', every(9, 36, 12), [1]), ('S', every(15, 36, 12), [6]), ('U', every(12, 36, 12), [3])]),
+    (74, 20, 'vee', 'bands', 7, 'key', 'shots', [('fort', 'W3', 12), ('GX', [14], [2])]),
+    (75, 44, 'arch', 'rings', 7, 'score', 'shots', [('T', [34], [6]), ('W3', every(12, 44, 16), [4])]),
+    (76, 36, 'towers', 'chevron', 7, 'score', 'time', [('LR', every(6, 36, 8), [8]), ('W3', every(10, 36, 8), [7])]),
+    (77, 19, 'hourglass', 'vstripes', 7, 'key', 'none', [('fort', 'W4', 11), ('N', [16], [2])]),
+    (78, 52, 'arch', 'blocks', 7, 'score', 'shots', [('H', every(12, 52, 12), [6]), ('C', every(8, 52, 12), [0])]),
+    (79, 18, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W3', 10), ('V', [-4], [6])]),
+    (80, 48, 'arch', 'rings', 7, 'score', 'shots', [('W1', [10], [0, 8]), ('LX', [20], [4]), ('T', [40], [2])]),
+    (81, 54, 'cup', 'chevron', 7, 'score', 'shots', [('G+', every(14, 54, 12), [1]), ('G-', every(20, 54, 12), [6])]),
+    (82, 19, 'heart', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 11), ('T', [-4], [1])]),
+    (83, 36, 'towers', 'blocks', 7, 'score', 'time', [('V', [-4], [1]), ('N', [26], [6]), ('D', every(12, 36, 10), [4])]),
+    (84, 18, 'vee', 'bands', 7, 'key', 'shots', [('fort', 'W3', 10), ('LX', [16], [2])]),
+    (85, 50, 'towers', 'rings', 7, 'score', 'shots', [('W2', every(8, 50, 16), [7]), ('S', every(12, 50, 8), [0])]),
+    (86, 36, 'towers', 'chevron', 7, 'score', 'time', [('U', every(10, 36, 8), [5]), ('M', every(14, 36, 8), [4])]),
+    (87, 20, 'towers', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 12), ('GX', [-4], [1])]),
+    (88, 58, 'cup', 'blocks', 7, 'score', 'shots', [('T', [46, 52], [6]), ('LR', every(9, 58, 12), [8])]),
+    (89, 18, 'arch', 'rings', 7, 'key', 'time', [('fort', 'W3', 10), ('N', [16], [6]), ('V', [-4], [1])]),
+    (90, 54, 'arch', 'bands', 7, 'score', 'shots', [('W3', every(8, 54, 20), [8]), ('W1', every(18, 54, 20), [0, 8]), ('LX', [40], [3])]),
     # --- area 6: the abyss -----------------------------------------------
     (91, 60, 'diamond', 'vstripes', 7, 'score', 'shots', [('S', every(10, 60, 10), [1]), ('D', every(15, 60, 10), [6])]),
-    (92, 28, 'diamond', 'chevron', 7, 'key', 'shots', [('fort', 'W4', 12), ('T', [-3], [0]), ('G+', [20], [1])]),
-    (93, 36, 'heart', 'blocks', 7, 'score', 'time', [('V', [-4], [6]), ('H', every(14, 36, 14), [1])]),
-    (94, 28, 'heart', 'rings', 7, 'key', 'shots', [('fort', 'W3', 12), ('GX', [16], [2]), ('N', [-6], [1])]),
-    (95, 60, 'full', 'bands', 7, 'score', 'shots', [('W2', every(10, 60, 20), [7]), ('T', [50], [0])]),
-    (96, 36, 'hourglass', 'sides', 7, 'score', 'time', [('LR', every(7, 36, 9), [8]), ('LL', every(11, 36, 9), [7]), ('V', [-4], [4])]),
-    (97, 28, 'vee', 'vstripes', 7, 'key', 'none', [('fort', 'W4', 12), ('N', [18], [2]), ('H', [22], [1])]),
-    (98, 62, 'towers', 'chevron', 7, 'score', 'shots', [('T', [54], [6]), ('S', every(10, 62, 12), [1]), ('U', every(16, 62, 12), [6])]),
-    (99, 26, 'arch', 'blocks', 7, 'key', 'time', [('fort', 'W3', 12), ('V', [-4], [6]), ('LX', [16], [1])]),
-    (100, 64, 'pyramid', 'rings', 7, 'score', 'shots', [('W1', [10, 40], [0, 8]), ('W3', [25, 55], [4]), ('T', [58], [2])]),
-    (101, 64, 'diamond', 'sides', 7, 'score', 'shots', [('G-', every(16, 64, 12), [6]), ('G+', every(22, 64, 12), [1]), ('D', every(12, 64, 12), [4])]),
-    (102, 28, 'heart', 'bands', 7, 'key', 'shots', [('fort', 'W4', 13), ('V', [-3], [1]), ('T', [-6], [2])]),
-    (103, 36, 'full', 'chevron', 7, 'score', 'time', [('N', [22, 30], [6]), ('LX', every(14, 36, 12), [1])]),
-    (104, 28, 'diamond', 'vstripes', 7, 'key', 'shots', [('fort', 'W3', 13), ('GX', [17, 23], [2]), ('H', [20], [4])]),
+    (92, 21, 'diamond', 'chevron', 7, 'key', 'shots', [('fort', 'W4', 13), ('T', [-3], [0])]),
+    (93, 36, 'arch', 'blocks', 7, 'score', 'time', [('V', [-4], [6]), ('H', every(14, 36, 14), [1])]),
+    (94, 20, 'heart', 'rings', 7, 'key', 'shots', [('fort', 'W3', 12), ('GX', [16], [2]), ('N', [-6], [1])]),
+    (95, 60, 'arch', 'bands', 7, 'score', 'shots', [('W2', every(10, 60, 20), [7]), ('T', [50], [0])]),
+    (96, 36, 'waves', 'sides', 7, 'score', 'time', [('LR', every(7, 36, 9), [8]), ('LL', every(11, 36, 9), [7]), ('V', [-4], [4])]),
+    (97, 20, 'vee', 'vstripes', 7, 'key', 'none', [('fort', 'W4', 12), ('N', [18], [2])]),
+    (98, 62, 'cup', 'chevron', 7, 'score', 'shots', [('T', [54], [6]), ('S', every(10, 62, 12), [1]), ('U', every(16, 62, 12), [6])]),
+    (99, 23, 'arch', 'blocks', 7, 'key', 'time', [('fort', 'W3', 15), ('V', [-4], [6]), ('LX', [16], [1])]),
+    (100, 64, 'arch', 'rings', 7, 'score', 'shots', [('W1', [10, 40], [0, 8]), ('W3', [25, 55], [4]), ('T', [58], [2])]),
+    (101, 64, 'cup', 'sides', 7, 'score', 'shots', [('G-', every(16, 64, 12), [6]), ('G+', every(22, 64, 12), [1]), ('D', every(12, 64, 12), [4])]),
+    (102, 20, 'heart', 'bands', 7, 'key', 'shots', [('fort', 'W4', 12), ('V', [-3], [1]), ('T', [-6], [2])]),
+    (103, 36, 'arch', 'chevron', 7, 'score', 'time', [('N', [22, 30], [6]), ('LX', every(14, 36, 12), [1])]),
+    (104, 22, 'diamond', 'vstripes', 7, 'key', 'shots', [('fort', 'W3', 14), ('GX', [17], [2])]),
     (105, 66, 'full', 'blocks', 7, 'score', 'shots', [('W3', every(9, 66, 20), [7]), ('V', [36], [4]), ('R', every(14, 66, 10), [0])]),
-    (106, 36, 'hourglass', 'rings', 7, 'score', 'time', [('T', [-4], [1]), ('M', every(12, 36, 10), [4]), ('U', every(16, 36, 10), [5])]),
-    (107, 28, 'hourglass', 'sides', 7, 'key', 'shots', [('fort', 'W4', 13), ('N', [18], [1]), ('GX', [22], [4])]),
+    (106, 36, 'towers', 'rings', 7, 'score', 'time', [('T', [-4], [1]), ('M', every(12, 36, 10), [4]), ('U', every(16, 36, 10), [5])]),
+    (107, 21, 'hourglass', 'sides', 7, 'key', 'shots', [('fort', 'W4', 13), ('N', [18], [1])]),
     (108, 68, 'towers', 'chevron', 7, 'score', 'shots', [('H', every(14, 68, 14), [6]), ('T', [62], [1]), ('LR', every(9, 68, 14), [8])]),
-    (109, 26, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W4', 13), ('V', [-4], [6]), ('T', [-6], [1])]),
-    (110, 70, 'full', 'rings', 7, 'score', 'shots', [('W2', every(8, 70, 20), [8]), ('W3', every(18, 70, 20), [4]), ('T', [44], [6]), ('V', [30], [1])]),
+    (109, 20, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W4', 12), ('V', [-4], [6]), ('T', [-6], [1])]),
+    (110, 70, 'towers', 'rings', 7, 'score', 'shots', [('W2', every(8, 70, 20), [8]), ('W3', every(18, 70, 20), [4]), ('T', [44], [6]), ('V', [30], [1])]),
 ]
 
 BOSS_LEVELS = {3} | {n for n in range(10, 111, 5)}
+
+
+# From this level on a key board is played as its line gives it: the
+# autoplayer set each one's height and depth of walls on its own, so that
+# digging to the key takes twenty shots or more without the board becoming
+# a wall among its neighbours.
+OWN_KEY_DEPTH = 71
 
 
 def key_board(entry):
@@ -364,7 +371,7 @@ def key_board(entry):
     on a tall board is out of reach before the board comes down, so their
     height and the depth of their walls grow slowly with the area."""
     level, rows, shape, scheme, ncol, goal, limit, overlays = entry
-    if goal != 'key':
+    if goal != 'key' or level >= OWN_KEY_DEPTH:
         return entry
     area = 0 if level <= 10 else 1 if level <= 30 else 2 if level <= 50 else 3 if level <= 70 else 4 if level <= 90 else 5
     # the last two areas dig deeper: a key there takes twenty shots or more
