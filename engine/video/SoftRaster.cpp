@@ -46,6 +46,20 @@ inline uint32_t blendPixel(uint32_t d, uint32_t r, uint32_t g, uint32_t b, uint3
   }
 }
 
+// A straight-alpha source pixel over a destination pixel: the arithmetic of blendPixel's
+// alpha case without its branches. At alpha 255 it gives the source and at 0 the
+// destination, exactly, so a row is blended in one plain loop whatever its alphas, which
+// the compiler may run several pixels at a time.
+inline uint32_t blendOver(uint32_t d, uint32_t s) {
+  const uint32_t a = s >> 24, na = 255 - a;
+  uint32_t rb = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t g = ((s >> 8) & 255) * a + ((d >> 8) & 255) * na + 128;
+  g = ((g + (g >> 8)) >> 8) & 255;
+  const uint32_t t = (d >> 24) * na + 128;
+  return (a + ((t + (t >> 8)) >> 8)) << 24 | rb | g << 8;
+}
+
 // A tint applied to texels: white and opaque leaves them as they are.
 struct Tint {
   explicit Tint(Color4B c) : r(c.r), g(c.g), b(c.b), a(c.a), plain(c.r == 255 && c.g == 255 && c.b == 255) {}
@@ -194,19 +208,9 @@ void drawQuad(Canvas& c, const PixelRect& clip, const Picture& pic, const Render
         for (int i = 0; i < n; ++i) row[i] = src[cols[i]];
       } else if (opaqueCopy && sideBySide) {
         const uint32_t* s = src + cols.front();
-        for (int i = 0; i < n; ++i) {
-          uint32_t t = s[i];
-          uint32_t a = t >> 24;
-          if (a == 255) row[i] = t;
-          else if (a) row[i] = blendPixel(row[i], (t >> 16) & 255, (t >> 8) & 255, t & 255, a, mode);
-        }
+        for (int i = 0; i < n; ++i) row[i] = blendOver(row[i], s[i]);
       } else if (opaqueCopy) {
-        for (int i = 0; i < n; ++i) {
-          uint32_t t = src[cols[i]];
-          uint32_t a = t >> 24;
-          if (a == 255) row[i] = t;
-          else if (a) row[i] = blendPixel(row[i], (t >> 16) & 255, (t >> 8) & 255, t & 255, a, mode);
-        }
+        for (int i = 0; i < n; ++i) row[i] = blendOver(row[i], src[cols[i]]);
       } else if (pic.opaque && tint.a == 255 && mode == BlendMode::Alpha) {
         // Opaque, tinted by an opaque colour: each pixel its texel times the tint.
         for (int i = 0; i < n; ++i) {
@@ -270,6 +274,10 @@ void drawTriangles(Canvas& c, const PixelRect& clip, const Picture* pic, const V
     // A flat colour that replaces what is beneath: every pixel of a row's run gets the same value.
     const bool flatFill = flat && (mode == BlendMode::None || (mode == BlendMode::Alpha && c0.a == 255));
     const uint32_t fillValue = blendPixel(0, c0.r, c0.g, c0.b, c0.a, mode);
+    // A flat colour seen through (a dialog's or a veil's dark layer) blends the same
+    // source over every pixel of the run.
+    const bool flatOver = flat && mode == BlendMode::Alpha;
+    const uint32_t overValue = static_cast<uint32_t>(c0.a) << 24 | c0.r << 16 | c0.g << 8 | c0.b;
     for (int y = box.y0; y < box.y1; ++y) {
       long long py = y * one + half;
       long long px = box.x0 * one + half;
@@ -294,6 +302,10 @@ void drawTriangles(Canvas& c, const PixelRect& clip, const Picture* pic, const V
       uint32_t* row = c.pixels + static_cast<size_t>(y) * c.stride;
       if (flatFill) {
         std::fill(row + box.x0 + lo, row + box.x0 + hi, fillValue);
+        continue;
+      }
+      if (flatOver) {
+        for (uint32_t* p = row + box.x0 + lo; p < row + box.x0 + hi; ++p) *p = blendOver(*p, overValue);
         continue;
       }
       for (int x = box.x0 + lo; x < box.x0 + hi; ++x) {

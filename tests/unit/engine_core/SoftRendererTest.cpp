@@ -425,3 +425,108 @@ TEST(SoftRenderer, WhatOpaqueBandsHideIsLeftUndrawnWithTheSamePixels) {
     EXPECT_EQ(got.pixels, want);
   }
 }
+
+// See-through rows are blended in one loop with no branch on alpha: the dark layer of a
+// dialog or a veil over the screen (a flat colour), and an off-screen picture laid over
+// the screen (texels of every alpha, fully clear and fully opaque included). Each pixel
+// must be the straight-alpha blend worked out one pixel at a time: colour
+// (s·a + d·(255−a))/255 and alpha a + d·(255−a)/255, each rounded, over a background of
+// every kind of pixel, see-through ones included.
+TEST(SoftRaster, SeeThroughRowsBlendAsOnePixelAtATime) {
+  constexpr int kSize = 64;
+  auto hashed = [](uint32_t i) {
+    i = (i ^ 61u) ^ (i >> 16);
+    i *= 9u;
+    i ^= i >> 4;
+    i *= 0x27d4eb2du;
+    return i ^ (i >> 15);
+  };
+  std::vector<uint32_t> back(kSize * kSize);
+  for (size_t i = 0; i < back.size(); ++i) {
+    uint32_t v = hashed(static_cast<uint32_t>(i));
+    // Rows of clear, of opaque and of any alpha, as a cleared off-screen picture, the
+    // screen and a half-drawn one hold.
+    const int row = static_cast<int>(i) / kSize;
+    if (row % 3 == 0) v &= 0x00FFFFFFu;
+    if (row % 3 == 1) v |= 0xFF000000u;
+    back[i] = v;
+  }
+  auto over = [](uint32_t d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    auto mix = [&](int shift) {
+      const double v = (((s >> shift) & 255) * a + ((d >> shift) & 255) * (255.0 - a)) / 255.0;
+      return static_cast<uint32_t>(std::lround(v)) << shift;
+    };
+    const uint32_t da = a + static_cast<uint32_t>(std::lround((d >> 24) * (255.0 - a) / 255.0));
+    return da << 24 | mix(16) | mix(8) | mix(0);
+  };
+
+  // A flat triangle over most of the canvas, at alphas from barely there to all but opaque.
+  for (uint8_t alpha : {1, 37, 128, 160, 254}) {
+    SCOPED_TRACE(testing::Message() << "a flat colour at alpha " << int(alpha));
+    const eng::Color4B colour{200, 90, 17, alpha};
+    const eng::Vertex vs[3] = {{{-3.5f, 2.2f}, {}, colour}, {{70.1f, 5.3f}, {}, colour}, {{20.4f, 66.9f}, {}, colour}};
+    std::vector<uint32_t> got = back, mask(back.size(), 0);
+    eng::soft::Canvas g{got.data(), kSize, kSize, kSize}, m{mask.data(), kSize, kSize, kSize};
+    eng::soft::drawTriangles(g, g.bounds(), nullptr, vs, 3, eng::BlendMode::Alpha);
+    eng::Vertex marks[3] = {vs[0], vs[1], vs[2]};
+    for (eng::Vertex& v : marks) v.color = {255, 255, 255, 255};
+    eng::soft::drawTriangles(m, m.bounds(), nullptr, marks, 3, eng::BlendMode::None);
+    const uint32_t s = static_cast<uint32_t>(alpha) << 24 | 200u << 16 | 90u << 8 | 17u;
+    size_t wrong = 0, inside = 0;
+    for (size_t i = 0; i < back.size(); ++i) {
+      inside += mask[i] != 0;
+      wrong += got[i] != (mask[i] ? over(back[i], s) : back[i]);
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(inside, 1000u) << "the triangle covered the canvas";
+  }
+
+  // A picture of texels of every kind laid over it upright, at its own size (its rows read
+  // side by side) and at twice its size (texels picked by column), whole and clipped.
+  eng::Image pic;
+  pic.width = 40;
+  pic.height = 30;
+  const uint32_t alphas[] = {0, 1, 100, 160, 254, 255};
+  for (int i = 0; i < pic.width * pic.height; ++i)
+    pic.pixels.push_back(alphas[hashed(static_cast<uint32_t>(i) + 7777u) % 6] << 24 |
+                         (hashed(static_cast<uint32_t>(i) + 99u) & 0x00FFFFFFu));
+  struct Case {
+    const char* name;
+    int x, y, scale;
+    PixelRect clip;
+  };
+  const Case cases[] = {
+      {"at its own size", 11, 7, 1, {0, 0, kSize, kSize}},
+      {"at its own size, clipped", 11, 7, 1, {15, 9, 40, 30}},
+      {"at its own size over the canvas edge", -9, 40, 1, {0, 0, kSize, kSize}},
+      {"twice its size", 3, 2, 2, {0, 0, kSize, kSize}},
+      {"twice its size, clipped", 3, 2, 2, {10, 5, 51, 44}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    eng::Renderer::Quad q;
+    q.src = {0, 0, static_cast<float>(pic.width), static_cast<float>(pic.height)};
+    const auto x0 = static_cast<float>(k.x), y0 = static_cast<float>(k.y);
+    const auto x1 = static_cast<float>(k.x + pic.width * k.scale), y1 = static_cast<float>(k.y + pic.height * k.scale);
+    q.corners[0] = {x0, y1};
+    q.corners[1] = {x1, y1};
+    q.corners[2] = {x1, y0};
+    q.corners[3] = {x0, y0};
+    std::vector<uint32_t> got = back;
+    eng::soft::Canvas g{got.data(), kSize, kSize, kSize};
+    eng::soft::drawQuad(g, k.clip, {pic.pixels.data(), pic.width, pic.height, false}, q);
+    size_t wrong = 0, inside = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const size_t i = static_cast<size_t>(y) * kSize + x;
+        const int tx = (x - k.x) / k.scale, ty = (y - k.y) / k.scale;
+        const bool in = x >= k.x && y >= k.y && tx < pic.width && ty < pic.height && x >= k.clip.x0 &&
+                        x < k.clip.x1 && y >= k.clip.y0 && y < k.clip.y1;
+        inside += in;
+        wrong += got[i] != (in ? over(back[i], pic.pixels[static_cast<size_t>(ty) * pic.width + tx]) : back[i]);
+      }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(inside, 200u) << "the picture was drawn at all";
+  }
+}
