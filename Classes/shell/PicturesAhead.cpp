@@ -33,25 +33,32 @@ void titlePictures(Names& out) {
   out.push_back(MAIN_LOGO);
 }
 
+// The map shows the bosses of its areas and its buttons besides its own folder.
 void mapPictures(Names& out) {
   addSeries(out, LEVEL_MAP);
   addFont(out, FONT_INFO);
   out.push_back(SCORE_FNT.file);
+  out.push_back(GAME_FNT.file);
   addFolder(out, "Level/");
+  for (const std::string* p : {&BTN_BACK, &BTN_SHOP, &ANIM_BOSS_4_PNG, &ANIM_BOSS_6_PNG, &COMMON_STAR_DIM})
+    out.push_back(*p);
 }
 
 void levelInfoPictures(Names& out) {
   addFont(out, FONT_UPGRADE);
   out.push_back(COMMON_PANEL);
   addFolder(out, "Level_Info/");
+  for (const std::string* p : {&COMMON_STAR_LIGHT, &BTN_CLOSE, &COMMON_LIFE}) out.push_back(*p);
 }
 
-// The level the player is on is the one a play button opens.
+// The level the player is on is the one a play button opens; the first level opens
+// under the how-to-play veil, with its buttons and a bubble of its own.
 void playPictures(Names& out) {
   out.push_back(GameMain::seaPicture(getDataManager()->getLevel()));
   addFont(out, FONT_TITLE);
   addFont(out, FONT_INFO);
   addFolder(out, "GameMain/");
+  for (const std::string* p : {&BTN_GO, &BTN_MOREHELP, &BUBBLE_RED}) out.push_back(*p);
 }
 
 // The help opens from the title and, in play, when a level brings something new:

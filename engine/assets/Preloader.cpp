@@ -57,6 +57,14 @@ std::optional<Image> Preloader::take(const std::string& name) {
   return image;
 }
 
+std::optional<std::pair<std::string, Image>> Preloader::takeDecoded() {
+  std::lock_guard lock(mutex_);
+  if (decoded_.empty()) return std::nullopt;
+  auto node = decoded_.extract(decoded_.begin());
+  names_.erase(node.key());
+  return std::pair{std::move(node.key()), std::move(node.mapped())};
+}
+
 size_t Preloader::decodedCount() const {
   std::lock_guard lock(mutex_);
   return decoded_.size();

@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/video/Renderer.h"
@@ -49,6 +50,9 @@ class Preloader {
   // (waiting for the worker, which takes it next). It leaves the list. Nothing for a
   // name not wished, or one whose decoding failed.
   std::optional<Image> take(const std::string& name);
+  // Any one picture decoded and not yet taken, with its name, at once (nothing when
+  // none is ready): for time a frame has to spare. It leaves the list.
+  std::optional<std::pair<std::string, Image>> takeDecoded();
   // Pictures decoded and not yet taken.
   size_t decodedCount() const;
   // Forgets every wish (the one being decoded is dropped when done).

@@ -80,7 +80,7 @@ void TextureCache::keepLoaded() {
 }
 
 void TextureCache::setPreloading(bool on) {
-  nextWishes_.reset();
+  nextAhead_.reset();
   ahead_.clear();
   if (!on) preloader_.reset();
   else if (!preloader_)
@@ -93,25 +93,35 @@ void TextureCache::setPreloading(bool on) {
 void TextureCache::ahead(const std::vector<std::string>& names) {
   if (!preloader_) return;
   ahead_ = std::set<std::string>(names.begin(), names.end());
-  std::vector<Preloader::Wish> wishes;
-  for (const std::string& name : names) {
-    if (textures_.contains(name) || failed_.contains(name)) continue;
-    if (std::optional<std::string> path = FileUtils::instance().fullPath(name)) wishes.push_back({name, *path});
-  }
-  nextWishes_ = std::move(wishes);
+  nextAhead_ = names;
 }
 
 void TextureCache::aheadFrameDone() {
-  if (!preloader_ || !nextWishes_) return;
-  // What the frame loaded since is no longer to be decoded.
-  std::erase_if(*nextWishes_, [this](const Preloader::Wish& w) { return textures_.contains(w.name); });
-  preloader_->wish(*nextWishes_);
-  nextWishes_.reset();
+  if (!preloader_ || !nextAhead_) return;
+  // Looking a file up asks the file system several times; for a screen's worth of
+  // pictures that is milliseconds, spent here after the frame rather than in it. What
+  // the frame loaded since is no longer to be decoded.
+  std::vector<Preloader::Wish> wishes;
+  for (const std::string& name : *nextAhead_) {
+    if (textures_.contains(name) || failed_.contains(name)) continue;
+    if (std::optional<std::string> path = FileUtils::instance().fullPath(name)) wishes.push_back({name, *path});
+  }
+  nextAhead_.reset();
+  preloader_->wish(wishes);
+}
+
+void TextureCache::useIdleTime(std::chrono::steady_clock::time_point until) {
+  if (!preloader_ || !renderer_) return;
+  while (std::chrono::steady_clock::now() < until) {
+    std::optional<std::pair<std::string, Image>> ready = preloader_->takeDecoded();
+    if (!ready) return;
+    if (!textures_.contains(ready->first)) add(ready->first, std::move(ready->second));
+  }
 }
 
 void TextureCache::clear() {
   if (preloader_) preloader_->clear();
-  nextWishes_.reset();
+  nextAhead_.reset();
   ahead_.clear();
   failed_.clear();
   kept_.clear();

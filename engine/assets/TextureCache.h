@@ -1,5 +1,6 @@
 #pragma once
 // Textures by asset name, and sprite frames (named pieces of atlas textures).
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,11 +67,17 @@ class TextureCache {
   bool preloading() const { return preloader_ != nullptr; }
   // The pictures the screens that may come next show, most urgent first: kept by
   // removeUnused when already loaded, and decoded ahead from the end of the frame on
-  // (aheadFrameDone), so the worker never competes with the frame that is building a
-  // screen. Replaces the last list. Names that are missing are left for get() to report.
+  // (aheadFrameDone), so neither finding their files nor the worker holds up the frame
+  // that is building a screen. Replaces the last list. Names that are missing are left
+  // for get() to report.
   void ahead(const std::vector<std::string>& names);
-  // The host has shown a frame: the worker starts on the latest list.
+  // The host has shown a frame: the latest list's files are found and the worker
+  // starts on them.
   void aheadFrameDone();
+  // The host has time to spare until `until`: textures are made of the pictures the
+  // worker has decoded, one after another while the time lasts, so that the frame that
+  // shows them need not. A picture whose decoding failed is left to get().
+  void useIdleTime(std::chrono::steady_clock::time_point until);
   // Pictures decoded ahead and not yet asked for.
   size_t preloadedCount() const { return preloader_ ? preloader_->decodedCount() : 0; }
 
@@ -81,7 +88,7 @@ class TextureCache {
   Renderer* renderer_ = nullptr;
   std::unique_ptr<Preloader> preloader_;
   std::set<std::string> ahead_;
-  std::optional<std::vector<Preloader::Wish>> nextWishes_;  // for the end of the frame
+  std::optional<std::vector<std::string>> nextAhead_;  // for the end of the frame
   std::set<const Texture*> kept_;
   std::map<std::string, std::unique_ptr<Texture>> textures_;
   std::set<std::string, std::less<>> failed_;  // names whose file was missing or damaged

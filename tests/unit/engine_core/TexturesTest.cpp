@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "EngineFixture.h"
 #include "engine/assets/FileUtils.h"
@@ -169,6 +171,32 @@ TEST_F(TexturesTest, PicturesAheadAreDecodedOnTheSideAndKeptWhileAhead) {
   cache.setPreloading(false);
 }
 
+// Time a frame has to spare makes textures of what the worker decoded, so the frame that
+// opens the next screen finds them made; kept while ahead like any other; no time, none.
+TEST_F(TexturesTest, SpareTimeMakesTexturesOfPicturesDecodedAhead) {
+  using Clock = std::chrono::steady_clock;
+  auto& cache = TextureCache::instance();
+  cache.setPreloading(true);
+  cache.ahead({"sub/atlas.png"});
+  cache.aheadFrameDone();
+  for (int i = 0; i < 500 && cache.preloadedCount() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(cache.preloadedCount(), 1u) << "decoded on the side";
+  cache.useIdleTime(Clock::now() - std::chrono::milliseconds(1));
+  EXPECT_EQ(cache.find("sub/atlas.png"), nullptr) << "no time to spare, nothing made";
+  cache.useIdleTime(Clock::now() + std::chrono::seconds(5));
+  const Texture* made = cache.find("sub/atlas.png");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->width(), 64);
+  EXPECT_EQ(cache.preloadedCount(), 0u) << "the pixels went into the texture";
+  EXPECT_EQ(cache.get("sub/atlas.png"), made);
+  cache.removeUnused();
+  EXPECT_EQ(cache.find("sub/atlas.png"), made) << "unshown, but the next screen shows it";
+  cache.ahead({});
+  cache.removeUnused();
+  EXPECT_EQ(cache.find("sub/atlas.png"), nullptr);
+  cache.setPreloading(false);
+}
+
 TEST_F(TexturesTest, ADamagedPictureAheadIsReportedWhenAskedForAsWithoutPreloading) {
   auto& cache = TextureCache::instance();
   auto linesWith = [&](bool preloading) {
@@ -179,6 +207,7 @@ TEST_F(TexturesTest, ADamagedPictureAheadIsReportedWhenAskedForAsWithoutPreloadi
     LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     cache.ahead({"broken.png"});
     cache.aheadFrameDone();
+    cache.useIdleTime(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
     EXPECT_EQ(cache.get("broken.png"), nullptr);
     EXPECT_EQ(Sprite::create("broken.png"), nullptr);
     setLogSink(previous);
