@@ -386,9 +386,11 @@ void runHeadless(ScriptDriver& driver, RunLimit& limit, GameInput& input) {
 }
 
 // Where the frames went, for measuring from outside: one line a frame, the steady
-// clock's seconds when it was handed to the display, the steps taken before it, and
-// the milliseconds spent on those steps, on drawing and on handing it over. Each line
-// is flushed, so a reader watching a running game sees whole lines.
+// clock's seconds when it was handed to the display, the steps taken before it, the
+// milliseconds spent on those steps, on drawing and on handing it over, and the
+// milliseconds of processor time the game's thread had in all of that (less than the
+// three together when the machine gave the processor to others meanwhile). Each line is
+// flushed, so a reader watching a running game sees whole lines.
 class FrameLog {
  public:
   using Clock = std::chrono::steady_clock;
@@ -402,24 +404,35 @@ class FrameLog {
   }
   FrameLog(const FrameLog&) = delete;
   FrameLog& operator=(const FrameLog&) = delete;
-  // The moments a frame's steps begin, its drawing begins and its hand-over begins.
+  // The moments a frame's steps begin, its drawing begins and its hand-over begins,
+  // and the thread's processor time when its steps began.
   struct Marks {
     Clock::time_point step, draw, present;
+    double stepCpu = threadCpuSeconds();
   };
+  static double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
   void shown(int steps, const Marks& m) {
     if (!file_) return;
     const Clock::time_point now = Clock::now();
     auto ms = [](Clock::time_point a, Clock::time_point b) {
       return std::chrono::duration<double, std::milli>(b - a).count();
     };
-    std::fprintf(file_, "%.6f %d %.2f %.2f %.2f\n", std::chrono::duration<double>(now.time_since_epoch()).count(),
-                 steps, ms(m.step, m.draw), ms(m.draw, m.present), ms(m.present, now));
+    std::fprintf(file_, "%.6f %d %.2f %.2f %.2f %.2f\n", std::chrono::duration<double>(now.time_since_epoch()).count(),
+                 steps, ms(m.step, m.draw), ms(m.draw, m.present), ms(m.present, now),
+                 (threadCpuSeconds() - m.stepCpu) * 1000);
     std::fflush(file_);
   }
 
  private:
   std::FILE* file_ = nullptr;
 };
+
+// How late a sleep may wake, kept free of work before the next step.
+constexpr double kWakeUpSeconds = 0.002;
 
 // In a window: events, the steps real time calls for, one frame drawn, and a sleep
 // for the rest of the frame.
@@ -430,7 +443,7 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, GameInput& inp
   bool stepping = false;  // a step is under way: it ends when the next begins
   while (!events.quitAsked() && !limit.done() && !hungUp) {
     events.pump();
-    FrameLog::Marks marks;
+    FrameLog::Marks marks;  // its processor time starts now
     marks.step = FrameLog::Clock::now();
     int steps = director.advanceRealTime([&] {
       if (stepping) input.stepEnded();
@@ -449,7 +462,13 @@ void runWindow(Display& d, ScriptDriver& driver, RunLimit& limit, GameInput& inp
     marks.present = FrameLog::Clock::now();
     d.renderer->present();
     log.shown(steps, marks);
-    eng::TextureCache::instance().aheadFrameDone();
+    auto& textures = eng::TextureCache::instance();
+    textures.aheadFrameDone();
+    // The time to the next step, but for the sleep's own lateness, makes textures of the
+    // pictures decoded ahead, so the frame that opens a screen finds them made.
+    if (const double spare = director.timeToNextStep() - kWakeUpSeconds; spare > 0)
+      textures.useIdleTime(FrameLog::Clock::now() +
+                           std::chrono::duration_cast<FrameLog::Clock::duration>(std::chrono::duration<double>(spare)));
     // Vsync may already have waited.
     double rest = director.timeToNextStep();
     if (rest > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
