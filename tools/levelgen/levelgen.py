@@ -213,6 +213,9 @@ SCHEMES = {
 #   boss swims in at half the target, and never a clock
 # - key levels keep the key in the middle of the top row inside a fort of
 #   walls (plain bubbles on level 5) with a channel of bubbles to dig up
+# - the cup and the arch hang their legs from the roof alone: a shot into
+#   the hollow drops a whole leg, which on a short score board is the win
+#   (so levels 23, 25, 34, 35 and 43 have open shapes instead)
 # (level, rows, shape, scheme, colours, target, limit, overlays)
 # target: 'score' or 'key'; limit: 'none', 'shots' or 'time'.
 # Overlays, applied in order:
@@ -224,6 +227,9 @@ SCHEMES = {
 #                             read as whole steps: 0-1 middle, 2-3 next,
 #                             ... 8 the edge) is in dxs; rows may be
 #                             negative, counted from the bottom
+#   ('joints',)               on a tall board, fill the two rows above each
+#                             repeat of the shape, so the board below hangs
+#                             from a whole row and not from a few bubbles
 # Boards taller than 24 rows repeat their shape every `seg` rows and keep a
 # spine down the middle, so every row still hangs from the one above it.
 
@@ -258,47 +264,50 @@ LEVELS = [
     (18, 15, 'hourglass', 'rings', 4, 'score', 'shots', [('LR', [4, 10], [8]), ('LL', [6], [7])]),
     (19, 13, 'waves', 'blocks', 4, 'score', 'time', [('D', [5], [3]), ('S', [8], [0, 6])]),
     (20, 13, 'full', 'bands', 4, 'score', 'shots', [('U', [7], [2, 6]), ('R', [10], [1])]),
+    # from here on score boards keep their lasers near the middle, firing
+    # outwards: a beam from the edge empties its whole row, and all of the
+    # board below that row falls with the shot that fired it
     (21, 15, 'heart', 'chevron', 5, 'key', 'shots', [('fort', 'W1', 6), ('LR', [8], [7])]),
     (22, 15, 'full', 'rings', 5, 'score', 'none', [('W2', [5], [6, 8]), ('W2', [10], [4])]),
-    (23, 16, 'vee', 'bands', 5, 'score', 'time', [('C', [6], [3, 7]), ('B', [9], [0])]),
+    (23, 16, 'towers', 'bands', 5, 'score', 'time', [('C', [6], [3, 7]), ('B', [9], [0])]),
     (24, 16, 'diamond', 'vstripes', 5, 'key', 'shots', [('fort', 'W2', 6), ('G+', [11], [2]), ('G-', [13], [1])]),
-    (25, 16, 'pyramid', 'blocks', 5, 'score', 'shots', [('S', [9], [1, 5]), ('D', [12], [4])]),
+    (25, 16, 'waves', 'blocks', 5, 'score', 'shots', [('S', [9], [1, 5]), ('D', [12], [4])]),
     (26, 16, 'towers', 'rings', 5, 'score', 'time', [('A', [4], [1, 7]), ('G+', [10], [0]), ('G-', [6], [6])]),
     (27, 16, 'arch', 'chevron', 5, 'score', 'shots', [('GX', [9], [6])]),
     (28, 17, 'hourglass', 'bands', 5, 'key', 'none', [('fort', 'W2', 6), ('U', [12], [2, 6])]),
-    (29, 17, 'waves', 'vstripes', 5, 'score', 'time', [('LR', [6], [8]), ('LL', [9], [7]), ('M', [4], [4])]),
+    (29, 17, 'waves', 'vstripes', 5, 'score', 'time', [('LR', [6], [0]), ('LL', [9], [0]), ('M', [4], [4])]),
     (30, 17, 'full', 'rings', 5, 'score', 'none', [('S', [12], [4]), ('W2', [6], [8])]),
     # --- area 3: the kelp forest -----------------------------------------
     (31, 17, 'diamond', 'blocks', 5, 'score', 'shots', [('LX', [8], [0]), ('LX', [12], [3])]),
     (32, 18, 'heart', 'bands', 5, 'key', 'shots', [('fort', 'W2', 7), ('LX', [10], [7])]),
     (33, 18, 'full', 'chevron', 5, 'score', 'time', [('T', [8], [4]), ('G+', [13], [1])]),
-    (34, 18, 'vee', 'rings', 5, 'score', 'shots', [('G+', [7], [3]), ('G-', [5], [6]), ('C', [9], [0, 2])]),
-    (35, 18, 'arch', 'vstripes', 5, 'score', 'shots', [('D', [5], [6]), ('D', [12], [7]), ('W2', [3], [0])]),
+    (34, 18, 'waves', 'rings', 5, 'score', 'shots', [('G+', [7], [3]), ('G-', [5], [6]), ('C', [9], [0, 2])]),
+    (35, 18, 'full', 'vstripes', 5, 'score', 'shots', [('D', [5], [6]), ('D', [12], [7]), ('W2', [3], [0])]),
     (36, 18, 'towers', 'blocks', 6, 'score', 'shots', [('N', [14], [6]), ('S', [11], [1])]),
     (37, 19, 'waves', 'bands', 6, 'key', 'time', [('fort', 'W2', 7), ('N', [12], [6])]),
-    (38, 19, 'full', 'rings', 6, 'score', 'shots', [('W3', [6], [5, 7]), ('W3', [12], [0]), ('LR', [9], [8])]),
+    (38, 19, 'full', 'rings', 6, 'score', 'shots', [('W3', [6], [5, 7]), ('W3', [12], [0]), ('LR', [9], [0])]),
     (39, 19, 'hourglass', 'chevron', 6, 'key', 'shots', [('fort', 'W3', 7), ('LL', [13], [7]), ('LR', [13], [5])]),
     (40, 19, 'heart', 'blocks', 6, 'score', 'shots', [('T', [12], [2]), ('R', [8], [4])]),
     (41, 20, 'diamond', 'vstripes', 6, 'score', 'shots', [('V', [14], [1])]),
     (42, 20, 'vee', 'bands', 6, 'key', 'none', [('fort', 'W3', 8), ('GX', [14], [2])]),
-    (43, 20, 'vee', 'rings', 6, 'score', 'time', [('S', [6], [5]), ('D', [9], [2]), ('U', [4], [7])]),
+    (43, 20, 'towers', 'rings', 6, 'score', 'time', [('S', [6], [5]), ('D', [9], [2]), ('U', [4], [7])]),
     (44, 20, 'arch', 'chevron', 6, 'score', 'shots', [('H', [6], [6]), ('W2', [4], [0])]),
     (45, 24, 'full', 'blocks', 7, 'score', 'shots', [('W2', [8, 16], [6]), ('LX', [12], [0])]),
     (46, 20, 'towers', 'bands', 6, 'key', 'shots', [('fort', 'W2', 8), ('V', [15], [7])]),
     (47, 20, 'waves', 'rings', 6, 'score', 'time', [('X1', [6], [4]), ('X2', [10], [1]), ('N', [11], [6])]),
-    (48, 26, 'heart', 'chevron', 7, 'score', 'shots', [('T', [20], [2]), ('LR', [10], [8]), ('LL', [16], [7])]),
+    (48, 26, 'heart', 'chevron', 7, 'score', 'shots', [('joints',), ('T', [20], [2]), ('LR', [10], [0]), ('LL', [16], [0])]),
     (49, 20, 'hourglass', 'vstripes', 6, 'key', 'time', [('fort', 'W3', 8), ('H', [13], [6])]),
     (50, 28, 'full', 'bands', 7, 'score', 'shots', [('W1', [6], [0, 8]), ('W2', [14], [3, 7]), ('W3', [21], [4])]),
     # --- area 4: the wreck -----------------------------------------------
     (51, 20, 'diamond', 'rings', 6, 'key', 'shots', [('fort', 'W4', 8), ('D', [14], [1])]),
-    (52, 30, 'full', 'blocks', 7, 'score', 'shots', [('W3', every(6, 30, 8), [6]), ('LR', every(9, 30, 8), [8])]),
+    (52, 30, 'full', 'blocks', 7, 'score', 'shots', [('W3', every(6, 30, 8), [6]), ('LR', every(9, 30, 8), [0])]),
     (53, 20, 'vee', 'chevron', 6, 'score', 'time', [('V', [12], [1]), ('D', [7], [4])]),
     (54, 24, 'diamond', 'bands', 7, 'key', 'shots', [('fort', 'W3', 9), ('G+', [16], [3]), ('G-', [20], [2])]),
-    (55, 30, 'heart', 'vstripes', 7, 'score', 'shots', [('T', [12, 24], [2])]),
+    (55, 30, 'heart', 'vstripes', 7, 'score', 'shots', [('joints',), ('T', [12, 24], [2])]),
     (56, 20, 'arch', 'rings', 6, 'score', 'time', [('N', [10], [6]), ('H', [5], [0])]),
     (57, 24, 'heart', 'chevron', 7, 'key', 'none', [('fort', 'W4', 9), ('GX', [15], [2])]),
     (58, 20, 'pyramid', 'blocks', 6, 'score', 'shots', [('S', [8, 12], [1]), ('C', [16], [6]), ('B', [5], [0])]),
-    (59, 36, 'waves', 'bands', 7, 'score', 'time', [('V', [30], [1]), ('LR', every(8, 36, 9), [8])]),
+    (59, 36, 'waves', 'bands', 7, 'score', 'time', [('joints',), ('V', [30], [1]), ('LR', every(8, 36, 9), [0])]),
     (60, 32, 'full', 'rings', 7, 'score', 'shots', [('W1', [8], E), ('W2', [16], [2, 6]), ('W3', [24], [4])]),
     (61, 24, 'diamond', 'rings', 7, 'key', 'shots', [('fort', 'W3', 10), ('T', [-4], [1])]),
     (62, 20, 'hourglass', 'chevron', 6, 'score', 'shots', [('U', [4, 14], [5]), ('R', [9], [0]), ('M', [6], [6])]),
@@ -307,7 +316,7 @@ LEVELS = [
     (65, 36, 'pyramid', 'rings', 7, 'score', 'shots', [('S', every(10, 36, 8), [1]), ('D', every(14, 36, 8), [0])]),
     (66, 36, 'full', 'chevron', 7, 'score', 'time', [('G+', [28], [1]), ('GX', [18], [4]), ('V', [-3], [6])]),
     (67, 26, 'towers', 'vstripes', 7, 'key', 'shots', [('fort', 'W2', 10), ('H', [14], [6])]),
-    (68, 40, 'waves', 'blocks', 7, 'score', 'shots', [('T', [30], [1]), ('D', every(8, 40, 8), [5])]),
+    (68, 40, 'waves', 'blocks', 7, 'score', 'shots', [('joints',), ('T', [30], [1]), ('D', every(8, 40, 8), [5])]),
     (69, 22, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W3', 10), ('LR', [6], [8]), ('LL', [6], [7])]),
     (70, 40, 'full', 'rings', 7, 'score', 'none', [('W2', every(6, 40, 8), [8]), ('N', [30], [4])]),
     # --- area 5: the trench ----------------------------------------------
@@ -514,6 +523,15 @@ def build(entry):
             grid[r][c] = (COLOURED[code], colour[r][c])
 
     for ov in overlays:
+        if ov[0] == 'joints':
+            # shapes whose lower edge is ragged (waves, arches) hang the next
+            # repeat from a handful of cells: one bomb there drops it all
+            for start in range(seg, rows, seg) if tall else ():
+                for r in range(start - 2, start):
+                    for c in range(COLS):
+                        if dxof(r, c) <= 8 and grid[r][c] == EMPTY:
+                            grid[r][c] = (0, colour[r][c])
+            continue
         if ov[0] == 'fort':
             wall = ov[1]
             depth = ov[2] if len(ov) > 2 else 6

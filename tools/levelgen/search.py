@@ -114,6 +114,15 @@ def play(binary, levels, tables, seeds, first_seed, jobs, work, k):
     return tune.runs_by_level(report)
 
 
+def level_list(text):
+    """The levels of a list such as "23,35,40-45"."""
+    out = set()
+    for part in text.split(','):
+        a, _, b = part.partition('-')
+        out.update(range(int(a), int(b or a) + 1))
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('binary', help='the coralune binary (a release build)')
@@ -121,7 +130,7 @@ def main():
     ap.add_argument('--seed', type=int, default=tune.TUNING_SEED, help='first seed of the runs')
     ap.add_argument('--jobs', type=int, default=6)
     ap.add_argument('--spread', choices=sorted(SPREADS), default='wide')
-    ap.add_argument('--levels', help='only these levels (e.g. 71-110); default: every tuned level')
+    ap.add_argument('--levels', help='only these levels (e.g. 71-110 or 23,35,40-45); default: every tuned level')
     ap.add_argument('--played-only', action='store_true',
                     help='only the levels fit.py cannot fit from one run of the board (clocks, bosses)')
     args = ap.parse_args()
@@ -129,8 +138,7 @@ def main():
     entries = {e[0]: e for e in levelgen.LEVELS}
     levels = list(range(tune.FIRST_TUNED, tune.LAST_LEVEL + 1))
     if args.levels:
-        a, _, b = args.levels.partition('-')
-        levels = [n for n in levels if int(a) <= n <= int(b or a)]
+        levels = [n for n in levels if n in level_list(args.levels)]
     levels = [n for n in levels if n in tuned and not (args.played_only and fit.fitted_here(entries[n]))]
     tried = {n: variants(entries[n], tuned[n], args.spread) for n in levels}
     best = {}
