@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/nodes/Node.h"
 
@@ -210,6 +211,19 @@ class DelayAction : public IntervalAction {
  public:
   explicit DelayAction(float d) : IntervalAction(d) {}
   void update(float) override {}
+  unsigned quietSteps(float dt) const override {
+    if (done_ || dt <= 0) return 0;
+    // Steps that end well short of the end: two to spare, and each step's
+    // rounding of the running sum (at most half a unit in its last place, the
+    // sum staying below the duration) counted against it.
+    const float perStep = dt + duration_ * std::numeric_limits<float>::epsilon();
+    const float steps = (duration_ - kTimeEpsilon - elapsed_ - 2 * dt) / perStep;
+    return steps >= 1 ? static_cast<unsigned>(std::min(steps, 1e6f)) : 0;
+  }
+  // The same sum, added step by step.
+  void passQuietly(float dt, unsigned steps) override {
+    for (unsigned k = 0; k < steps; ++k) elapsed_ += dt;
+  }
   ActionPtr clone() const override { return std::make_unique<DelayAction>(duration_); }
 };
 
@@ -262,6 +276,11 @@ class SequenceAction : public Action {
     for (auto& a : actions_) d += a->duration();
     return d;
   }
+  // Only the part under way counts: the next one starts when it ends.
+  unsigned quietSteps(float dt) const override {
+    return done_ || index_ >= actions_.size() ? 0 : actions_[index_]->quietSteps(dt);
+  }
+  void passQuietly(float dt, unsigned steps) override { actions_[index_]->passQuietly(dt, steps); }
   ActionPtr clone() const override {
     std::vector<ActionPtr> c;
     for (auto& a : actions_) c.push_back(a->clone());
@@ -349,6 +368,9 @@ class RepeatAction : public Action {
     inner_->stop();
   }
   float duration() const override { return times_ < 0 ? 0 : inner_->duration() * times_; }
+  // The round under way; the next starts when it ends.
+  unsigned quietSteps(float dt) const override { return done_ || times_ == 0 ? 0 : inner_->quietSteps(dt); }
+  void passQuietly(float dt, unsigned steps) override { inner_->passQuietly(dt, steps); }
   ActionPtr clone() const override { return std::make_unique<RepeatAction>(inner_->clone(), times_); }
 
  private:

@@ -29,6 +29,14 @@ class Action {
   virtual float step(float dt) = 0;
   virtual ActionPtr clone() const = 0;
   virtual float duration() const { return 0; }
+  // How many of the next steps of dt surely pass unseen: nothing but the
+  // action's own clock moves (no callback, no change to its node, no end), so
+  // they may be taken later, together, with the same result.
+  virtual unsigned quietSteps(float /*dt*/) const { return 0; }
+  // Takes that many quiet steps at once, exactly as one at a time would.
+  virtual void passQuietly(float dt, unsigned steps) {
+    for (unsigned k = 0; k < steps; ++k) step(dt);
+  }
   bool isDone() const { return done_; }
   // Set when the node stops this action; a sequence stopped by one of its own
   // callbacks goes no further. Compositions pass it on to the actions they hold,

@@ -38,6 +38,64 @@ struct Node::ActionSlot {
   bool dead = false;
 };
 
+namespace {
+constexpr size_t kWordBits = 64;
+bool testBit(const uint64_t* bits, size_t i) { return (bits[i / kWordBits] >> (i % kWordBits)) & 1u; }
+void setBit(uint64_t* bits, size_t i) { bits[i / kWordBits] |= uint64_t{1} << (i % kWordBits); }
+void clearBit(uint64_t* bits, size_t i) { bits[i / kWordBits] &= ~(uint64_t{1} << (i % kWordBits)); }
+size_t wordsFor(size_t n) { return (n + kWordBits - 1) / kWordBits; }
+// The first set bit at or after `from`, or n.
+size_t nextBit(const uint64_t* bits, size_t from, size_t n) {
+  for (size_t w = from / kWordBits, words = wordsFor(n); w < words; ++w) {
+    uint64_t word = bits[w];
+    if (w == from / kWordBits) word &= ~uint64_t{0} << (from % kWordBits);
+    if (word) return std::min(n, w * kWordBits + static_cast<size_t>(__builtin_ctzll(word)));
+  }
+  return n;
+}
+// Takes bit i out, moving the bits above it down one place.
+void eraseBit(std::vector<uint64_t>& bits, size_t i) {
+  const size_t w = i / kWordBits, b = i % kWordBits;
+  const uint64_t below = b ? bits[w] & (~uint64_t{0} >> (kWordBits - b)) : 0;
+  const uint64_t above = b + 1 < kWordBits ? (bits[w] >> (b + 1)) << b : 0;
+  bits[w] = below | above;
+  for (size_t k = w + 1; k < bits.size(); ++k) {
+    bits[k - 1] |= (bits[k] & 1u) << (kWordBits - 1);
+    bits[k] >>= 1;
+  }
+}
+
+// What a step reads of a node first (its place, flags and children) fills its
+// first two cache lines.
+void prefetchNode(const Node* n) {
+  __builtin_prefetch(n);
+  __builtin_prefetch(reinterpret_cast<const char*>(n) + 64);
+}
+}  // namespace
+
+// One step over a node's children: the children as they stood when it began
+// (their own list while none has been taken out or moved; a copy after that) and
+// which of them may need a step, found from the busy bits then and woken since.
+struct Node::ChildWalk {
+  static constexpr size_t kFewWords = 8;
+  explicit ChildWalk(const std::vector<uint64_t>& busy, size_t count) : n(count) {
+    if (busy.size() <= kFewWords) {
+      std::copy(busy.begin(), busy.end(), few);
+      std::fill(few + busy.size(), few + kFewWords, 0);
+      bits = few;
+    } else {
+      many = busy;
+      bits = many.data();
+    }
+  }
+  size_t n;
+  uint64_t few[kFewWords];
+  std::vector<uint64_t> many;
+  uint64_t* bits;
+  bool frozen = false;
+  std::vector<Node*> snapshot;
+};
+
 Node::Node() { ++gLiveNodes; }
 
 Node::~Node() {
@@ -99,14 +157,21 @@ void Node::addChild(Node* child, int zOrder, int tag) {
   child->tag_ = tag;
   child->arrival_ = ++gArrival;
   children_.push_back(child);
+  busy_.resize(wordsFor(children_.size()));
+  child->slot_ = children_.size() - 1;
   childrenDirty_ = true;
   if (running_) child->setRunningRecursive(true);
+  if (child->needsStep()) markBusy(child);
+  wake();
 }
 
 void Node::removeChild(Node* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
+  freezeWalk();
+  eraseBit(busy_, static_cast<size_t>(it - children_.begin()));
   children_.erase(it);
+  busy_.resize(wordsFor(children_.size()));
   if (child->running_) child->setRunningRecursive(false);
   child->parent_ = nullptr;
   orphans().insert(child);
@@ -149,15 +214,63 @@ bool Node::isShown() const {
 void Node::setLocalZOrder(int z) {
   if (zOrder_ == z) return;
   zOrder_ = z;
-  if (parent_) parent_->childrenDirty_ = true;
+  if (parent_) {
+    parent_->childrenDirty_ = true;
+    parent_->wake();
+  }
 }
 
 void Node::sortChildren() {
   if (!childrenDirty_) return;
+  freezeWalk();
   std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
     return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->arrival_ < b->arrival_;
   });
   childrenDirty_ = false;
+  std::fill(busy_.begin(), busy_.end(), 0);
+  for (size_t i = 0; i < children_.size(); ++i) {
+    children_[i]->slot_ = i;
+    if (children_[i]->needsStep()) setBit(busy_.data(), i);
+  }
+}
+
+bool Node::anyBusyChild() const {
+  for (uint64_t w : busy_)
+    if (w) return true;
+  return false;
+}
+
+size_t Node::indexOfChild(Node* child) {
+  if (child->slot_ < children_.size() && children_[child->slot_] == child) return child->slot_;
+  child->slot_ = static_cast<size_t>(std::find(children_.begin(), children_.end(), child) - children_.begin());
+  return child->slot_;
+}
+
+bool Node::markBusy(Node* child) {
+  const size_t i = indexOfChild(child);
+  if (i >= children_.size() || testBit(busy_.data(), i)) return false;
+  setBit(busy_.data(), i);
+  // A child of the walk under way that comes to need a step before its turn is
+  // stepped in its turn, as if every child were looked at.
+  if (walk_) {
+    size_t at = walk_->n;
+    if (!walk_->frozen) at = i;
+    else if (auto it = std::find(walk_->snapshot.begin(), walk_->snapshot.end(), child); it != walk_->snapshot.end())
+      at = static_cast<size_t>(it - walk_->snapshot.begin());
+    if (at < walk_->n) setBit(walk_->bits, at);
+  }
+  return true;
+}
+
+void Node::wake() {
+  for (Node* n = this; n->parent_ && n->parent_->markBusy(n); n = n->parent_) {
+  }
+}
+
+void Node::freezeWalk() {
+  if (!walk_ || walk_->frozen) return;
+  walk_->snapshot.assign(children_.begin(), children_.begin() + static_cast<std::ptrdiff_t>(walk_->n));
+  walk_->frozen = true;
 }
 
 void Node::setRunningRecursive(bool running) {
@@ -211,15 +324,21 @@ Rect Node::getBoundingBox() const {
 
 Action* Node::runAction(std::unique_ptr<Action> action) {
   if (!action) return nullptr;
+  settle();
   Action* raw = action.get();
   action->start(this);
-  mayHaveWork_ = true;
+  quietAsked_ = false;
+  if (!mayHaveWork_) {
+    mayHaveWork_ = true;
+    wake();
+  }
   if (stepping_) pendingActions_.push_back(std::move(action));
   else actions_.push_back({std::move(action), false});
   return raw;
 }
 
 void Node::stopAction(Action* action) {
+  settle();
   for (auto& s : actions_)
     if (s.action.get() == action) {
       s.action->stop();
@@ -238,6 +357,7 @@ void Node::stopActionByTag(int tag) {
 }
 
 void Node::stopAllActions() {
+  settle();
   for (auto& s : actions_) {
     s.action->stop();
     s.dead = true;
@@ -263,6 +383,7 @@ size_t Node::getNumberOfRunningActions() const {
 // ---- timers
 
 void Node::schedule(const std::string& key, float interval, TimerFn fn, int repeat, float delay) {
+  settle();
   for (auto& t : timers_)
     if (t->key == key) t->dead = true;
   auto t = std::make_unique<Timer>();
@@ -273,7 +394,10 @@ void Node::schedule(const std::string& key, float interval, TimerFn fn, int repe
   t->delay = std::max(0.0f, delay);
   t->started = t->delay <= 0;
   timers_.push_back(std::move(t));
-  mayHaveWork_ = true;
+  if (!mayHaveWork_) {
+    mayHaveWork_ = true;
+    wake();
+  }
 }
 
 void Node::scheduleOnce(const std::string& key, float delay, TimerFn fn) {
@@ -301,15 +425,22 @@ void Node::unscheduleAllTimers() {
 }
 
 void Node::scheduleUpdate() {
+  settle();
   updateScheduled_ = true;
-  mayHaveWork_ = true;
+  if (!mayHaveWork_) {
+    mayHaveWork_ = true;
+    wake();
+  }
 }
 void Node::unscheduleUpdate() { updateScheduled_ = false; }
 
 void Node::pause() { paused_ = true; }
 void Node::resume() {
   paused_ = false;
-  mayHaveWork_ = true;
+  if (!mayHaveWork_) {
+    mayHaveWork_ = true;
+    wake();
+  }
 }
 void Node::pauseRecursive() {
   pause();
@@ -326,6 +457,12 @@ void Node::stepSelf(float dt) {
     mayHaveWork_ = false;
     return;
   }
+  if (asleep_ > 0 && dt == sleepDt_) {
+    --asleep_;
+    ++owed_;
+    return;
+  }
+  settle();
   stepping_ = true;
   if (updateScheduled_) update(dt);
   // Timers added by callbacks during this loop wait for the next step.
@@ -351,63 +488,73 @@ void Node::stepSelf(float dt) {
     ActionSlot& s = actions_[i];
     if (s.dead) continue;
     s.action->step(dt);
-    if (actions_[i].action->isDone()) actions_[i].dead = true;
+    if (actions_[i].action->isDone()) {
+      actions_[i].dead = true;
+      quietAsked_ = false;
+    }
   }
   std::erase_if(actions_, [](const ActionSlot& s) { return s.dead; });
   for (auto& a : pendingActions_) actions_.push_back({std::move(a), false});
   pendingActions_.clear();
   stepping_ = false;
   mayHaveWork_ = !idle();
+  if (mayHaveWork_) fallAsleep(dt);
 }
 
-void Node::prefetchStep(Node* const* snapshot, size_t first, size_t n) {
-  // The children and what they run lie scattered in memory, one pointer leading
-  // to the next: a pipeline asks for the node a few places ahead, the action list
-  // of one whose node has had time to arrive, and the first action of one nearer
-  // still, so the fetches overlap instead of waiting one after another. Only
-  // hints: nothing here changes what is stepped or in what order.
-  constexpr size_t kNode = 6, kList = 4, kAction = 2;
-  auto node = [&](size_t k) { return first + k < n ? snapshot[first + k] : nullptr; };
-  if (first == 0)
-    for (size_t k = 0; k < kNode; ++k)
-      if (Node* c = node(k)) {
-        __builtin_prefetch(c);
-        __builtin_prefetch(reinterpret_cast<const char*>(c) + kStepBytes - 1);
-      }
-  if (Node* c = node(kNode)) {
-    __builtin_prefetch(c);
-    __builtin_prefetch(reinterpret_cast<const char*>(c) + kStepBytes - 1);
+void Node::fallAsleep(float dt) {
+  if (quietAsked_ || updateScheduled_ || !timers_.empty() || actions_.empty()) return;
+  quietAsked_ = true;
+  unsigned quiet = ~0u;
+  for (const ActionSlot& s : actions_) {
+    quiet = std::min(quiet, s.action->quietSteps(dt));
+    if (quiet == 0) return;
   }
-  if (Node* c = node(kList); c && c->mayHaveWork_ && !c->actions_.empty()) __builtin_prefetch(c->actions_.data());
-  if (Node* c = node(kAction); c && c->mayHaveWork_ && !c->actions_.empty())
-    __builtin_prefetch(c->actions_.front().action.get());
+  asleep_ = quiet;
+  sleepDt_ = dt;
+}
+
+void Node::wakeUp() {
+  asleep_ = 0;
+  if (owed_ == 0) return;
+  const unsigned owed = owed_;
+  owed_ = 0;
+  // The owed steps move nothing but the actions' own clocks (quietSteps), so
+  // each action may take all of its steps at once.
+  for (ActionSlot& s : actions_) s.action->passQuietly(sleepDt_, owed);
 }
 
 void Node::stepTree(float dt) {
-  // Callbacks may add, remove or reorder nodes: step a snapshot of the children and
-  // skip any that left this parent meanwhile.
+  // Callbacks may add, remove or reorder nodes: the children are stepped as they
+  // stood when the step began, in drawing order, skipping any that left this
+  // parent meanwhile; those added meanwhile wait for the next step. Of those, only
+  // the ones that may need a step are looked at (the busy bits); one woken by a
+  // sibling before its turn is stepped in its turn (markBusy).
   stepSelf(dt);
   if (children_.empty()) return;
   // Headless runs draw no frames, so the order cannot wait for the next visit.
   sortChildren();
-  // The snapshot sits on the stack for the usual few children.
-  constexpr size_t kFew = 16;
-  Node* few[kFew];
-  std::vector<Node*> many;
-  Node** snapshot = few;
-  const size_t n = children_.size();
-  if (n <= kFew) {
-    std::copy(children_.begin(), children_.end(), few);
-  } else {
-    many = children_;
-    snapshot = many.data();
+  ChildWalk walk(busy_, children_.size());
+  ChildWalk* const outer = walk_;
+  walk_ = &walk;
+  auto at = [&](size_t k) { return walk.frozen ? walk.snapshot[k] : children_[k]; };
+  // The busy children lie scattered in memory: ask for the one a few turns ahead
+  // while this one is stepped, so the fetches overlap (a hint only).
+  constexpr int kAhead = 4;
+  size_t ahead = nextBit(walk.bits, 0, walk.n);
+  for (int k = 0; k < kAhead && ahead < walk.n; ++k, ahead = nextBit(walk.bits, ahead + 1, walk.n))
+    prefetchNode(at(ahead));
+  for (size_t i = nextBit(walk.bits, 0, walk.n); i < walk.n; i = nextBit(walk.bits, i + 1, walk.n)) {
+    if (ahead < walk.n) {
+      prefetchNode(at(ahead));
+      ahead = nextBit(walk.bits, ahead + 1, walk.n);
+    }
+    Node* c = at(i);
+    if (c->parent_ != this) continue;
+    if (c->running_ && c->needsStep()) c->stepTree(dt);
+    // While no child has been taken out or moved, children_[i] is still c.
+    if (!walk.frozen && !c->needsStep()) clearBit(busy_.data(), i);
   }
-  for (size_t i = 0; i < n; ++i) {
-    prefetchStep(snapshot, i, n);
-    Node* c = snapshot[i];
-    // An idle leaf (most of a tall board) is passed over without a call.
-    if (c->parent_ == this && c->running_ && (c->mayHaveWork_ || !c->children_.empty())) c->stepTree(dt);
-  }
+  walk_ = outer;
 }
 
 // ---- input

@@ -163,6 +163,9 @@ class Node {
   bool idle() const {
     return paused_ || (!updateScheduled_ && timers_.empty() && actions_.empty() && pendingActions_.empty());
   }
+  // What stepTree would do anything for: work of its own, children to sort, or a
+  // child that may need a step. A parent steps only the children that may.
+  bool needsStep() const { return mayHaveWork_ || childrenDirty_ || anyBusyChild(); }
   // Children in drawing order (z-order, then order of arrival).
   void sortChildren();
   static void destroyOrphans();
@@ -176,14 +179,10 @@ class Node {
   static void holdOutsideTree(Node* n, bool hold);
   void setRunningRecursive(bool running);
 
-  // What a step reads of a node (its place, flags, children, timers and actions)
-  // comes first and fills its first two cache lines (kStepBytes), so the parent's
-  // loop can ask for it ahead of time in a few fetches.
   Node* parent_ = nullptr;
   bool running_ = false;
-  // False only while idle() holds, so a parent passes an idle leaf over on one
-  // flag: set by everything that can end idleness (an action, a timer, the
-  // update, resume), cleared by a step that finds the node idle.
+  // False only while idle() holds: set by everything that can end idleness (an
+  // action, a timer, the update, resume), cleared by a step that finds the node idle.
   bool mayHaveWork_ = false;
   bool paused_ = false;
   bool childrenDirty_ = false;
@@ -198,9 +197,41 @@ class Node {
   std::vector<std::unique_ptr<Action>> pendingActions_;
   bool updateScheduled_ = false;
   bool stepping_ = false;
-  static constexpr size_t kStepBytes = 128;
-  // Starts the fetches of what stepping the children from `first` on will read.
-  static void prefetchStep(Node* const* snapshot, size_t first, size_t n);
+  // Steps that pass unseen (every action quiet, no timer, no update): each is
+  // only counted (owed_) and taken, in order, before anything else touches the
+  // actions (settle), so a long wait costs a count per step.
+  unsigned asleep_ = 0;
+  unsigned owed_ = 0;
+  float sleepDt_ = 0;
+  // Set once the actions as they are now have been asked whether they are quiet;
+  // asked again when one is added or one ends.
+  bool quietAsked_ = false;
+  void settle() {
+    if (asleep_ | owed_) wakeUp();
+  }
+  void wakeUp();
+  void fallAsleep(float dt);
+
+  // The children that may need a step, so that a parent's step costs nothing for
+  // the idle ones (most of a tall board). Bit i stands for children_[i]; it is set
+  // whenever that child comes to need a step (wake) and cleared by the parent's
+  // step once the child no longer does, so it may be set for an idle child but is
+  // never clear for one that needs a step.
+  std::vector<uint64_t> busy_;
+  // The step over this node's children under way (see stepTree), or nullptr.
+  struct ChildWalk;
+  ChildWalk* walk_ = nullptr;
+  // Where this node stood in its parent's children when last looked up: a hint
+  // that saves the search while it is still right.
+  size_t slot_ = 0;
+  bool anyBusyChild() const;
+  // Tells the ancestors that this node may need a step now.
+  void wake();
+  // Sets a child's bit; false when it was set already (its ancestors know).
+  bool markBusy(Node* child);
+  size_t indexOfChild(Node* child);
+  // Before the children are reordered or one is taken out during a step over them.
+  void freezeWalk();
 
  protected:
   Vec2 position_;

@@ -258,9 +258,8 @@ const Texture* ParticleSystem::dotTexture() {
 // ---- the system
 
 ParticleSystem::ParticleSystem(const ParticleConfig& config) {
-  setConfig(config);
+  setConfig(config);  // schedules the update
   setPosition(config.sourcePosition);
-  scheduleUpdate();
 }
 
 ParticleSystem::~ParticleSystem() { useTexture(nullptr); }
@@ -308,6 +307,13 @@ void ParticleSystem::resetSystem() {
   active_ = true;
   elapsed_ = 0;
   emitCounter_ = 0;
+  scheduleUpdate();
+}
+
+void ParticleSystem::setAutoRemoveOnFinish(bool on) {
+  autoRemove_ = on;
+  // A spent system that is to go away goes at its next step.
+  if (on) scheduleUpdate();
 }
 
 void ParticleSystem::emit(Vec2 origin) {
@@ -427,7 +433,12 @@ void ParticleSystem::update(float dt) {
     if (config_.duration >= 0 && elapsed_ + 1e-6f >= config_.duration) active_ = false;
   }
 
-  if (autoRemove_ && !active_ && particles_.empty()) removeFromParent();
+  if (!active_ && particles_.empty()) {
+    if (autoRemove_) removeFromParent();
+    // Stopped with nothing left, it has nothing to do until reset (an effect
+    // waiting for its moment, hidden): the steps pass it over meanwhile.
+    else unscheduleUpdate();
+  }
 }
 
 void ParticleSystem::draw(RenderContext& ctx, const Affine& world, uint8_t opacity) {

@@ -98,7 +98,7 @@ class ParticleSystem : public Node {
 
   // When set, the system removes itself from its parent once its emission time is
   // over and its last particle has died.
-  void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+  void setAutoRemoveOnFinish(bool on);
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
   void setPositionType(PositionType t) { positionType_ = t; }
   PositionType getPositionType() const { return positionType_; }
