@@ -325,7 +325,7 @@ LEVELS = [
     (71, 44, 'cup', 'chevron', 7, 'score', 'shots', [('S', every(10, 44, 9), [4])]),
     (72, 19, 'diamond', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 11), ('V', [-3], [1])]),
     (73, 36, 'towers', 'blocks', 7, 'score', 'time', [('D', every(9, 36, 12), [1]), ('S', every(15, 36, 12), [6]), ('U', every(12, 36, 12), [3])]),
-    (74, 20, 'vee', 'bands', 7, 'key', 'shots', [('fort', 'W3', 12), ('GX', [14], [2])]),
+    (74, 20, 'vee', 'bands', 7, 'key', 'shots', [('fort', 'W3', 9), ('GX', [14], [2])]),
     (75, 44, 'arch', 'rings', 7, 'score', 'shots', [('T', [34], [6]), ('W3', every(12, 44, 16), [4])]),
     (76, 36, 'towers', 'chevron', 7, 'score', 'time', [('LR', every(6, 36, 8), [8]), ('W3', every(10, 36, 8), [7])]),
     (77, 19, 'hourglass', 'vstripes', 7, 'key', 'none', [('fort', 'W4', 11), ('N', [16], [2])]),
