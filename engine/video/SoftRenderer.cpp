@@ -10,15 +10,33 @@
 
 namespace eng {
 
+// Memory for an off-screen picture the size of the output, made and faulted in before it
+// is wanted: a veil over the screen is laid on the frame that opens a screen, where
+// two megabytes of fresh zeroed pages would cost that frame a millisecond or two. A
+// target of that size takes it, and gives it back cleared when it goes.
+struct SoftRenderer::SpareTarget {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // all clear; empty while lent out
+};
+
 class SoftRenderer::SoftTexture : public Texture {
  public:
   SoftTexture(int w, int h, bool target, uint64_t id) : Texture(w, h, target), id(id) {}
+  ~SoftTexture() override {
+    std::shared_ptr<SpareTarget> s = spare.lock();
+    if (!s || !s->pixels.empty() || s->width != width_ || s->height != height_) return;
+    std::fill(pixels.begin(), pixels.end(), 0u);
+    s->pixels.swap(pixels);
+  }
+  SoftTexture(const SoftTexture&) = delete;
+  SoftTexture& operator=(const SoftTexture&) = delete;
   soft::Picture picture() const { return {pixels.data(), width_, height_, opaque}; }
   soft::Canvas canvas() { return {pixels.data(), width_, height_, width_}; }
   const uint64_t id;
   std::vector<uint32_t> pixels;
   uint64_t content = 0;  // for targets: the hash of what was last drawn into it
   bool opaque = false;   // every pixel fully opaque
+  std::weak_ptr<SpareTarget> spare;  // where an output-sized target's memory goes back
 };
 
 struct SoftRenderer::Command {
@@ -93,6 +111,8 @@ void SoftRenderer::fitOutput() {
   width_ = w;
   height_ = h;
   pixels_.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+  // Targets lent at the old size keep their memory; the new size gets its own.
+  spare_ = std::make_shared<SpareTarget>(SpareTarget{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0u)});
   passes_[0]->area = {0, 0, w, h};
   diff_.forget();
   showAll_ = true;
@@ -117,7 +137,11 @@ std::unique_ptr<Texture> SoftRenderer::createTexture(Image&& img) {
 std::unique_ptr<Texture> SoftRenderer::createTarget(int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;
   auto t = std::make_unique<SoftTexture>(w, h, true, nextTextureId_++);
-  t->pixels.assign(static_cast<size_t>(w) * h, 0);
+  if (spare_ && spare_->width == w && spare_->height == h) {
+    t->spare = spare_;
+    t->pixels.swap(spare_->pixels);  // clear, unless already lent (then empty)
+  }
+  if (t->pixels.empty()) t->pixels.assign(static_cast<size_t>(w) * h, 0);
   return t;
 }
 

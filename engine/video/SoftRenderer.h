@@ -42,6 +42,7 @@ class SoftRenderer : public Renderer {
 
  private:
   class SoftTexture;
+  struct SpareTarget;
   struct Command;
   struct Pass;
   // Draws what changed since the previous frame into the output.
@@ -58,6 +59,7 @@ class SoftRenderer : public Renderer {
   soft::PixelRect clip_;
   bool clipped_ = false;
   FrameDiff diff_;
+  std::shared_ptr<SpareTarget> spare_;
   std::vector<soft::PixelRect> toShow_;
   bool showAll_ = true;
   uint64_t nextTextureId_ = 1;

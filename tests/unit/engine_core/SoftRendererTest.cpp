@@ -2,6 +2,7 @@
 // come out exactly as a full redraw would draw them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -528,5 +529,47 @@ TEST(SoftRaster, SeeThroughRowsBlendAsOnePixelAtATime) {
       }
     EXPECT_EQ(wrong, 0u);
     EXPECT_GT(inside, 200u) << "the picture was drawn at all";
+  }
+}
+
+// Off-screen pictures the size of the output share memory made ahead: each one made is
+// clear, whether the memory is fresh, lent out to another still in use, or given back by
+// one that was drawn into and let go.
+TEST(SoftRenderer, EveryOffScreenPictureStartsClearWhateverItsMemoryHeldBefore) {
+  auto r = eng::createSoftwareRenderer(kOutput.x1, kOutput.y1);
+  auto clearOf = [&](const eng::Texture* t) {
+    // Laid over a plain frame: a clear picture leaves it plain.
+    r->clear({10, 20, 30, 255});
+    eng::Renderer::Quad q;
+    q.texture = t;
+    q.src = {0, 0, static_cast<float>(kOutput.x1), static_cast<float>(kOutput.y1)};
+    q.corners[0] = {0, static_cast<float>(kOutput.y1)};
+    q.corners[1] = {static_cast<float>(kOutput.x1), static_cast<float>(kOutput.y1)};
+    q.corners[2] = {static_cast<float>(kOutput.x1), 0};
+    q.corners[3] = {0, 0};
+    r->drawQuad(q);
+    eng::Image out;
+    EXPECT_TRUE(r->readPixels(out));
+    return std::all_of(out.pixels.begin(), out.pixels.end(), [](uint32_t p) { return p == 0xFF0A141Eu; });
+  };
+  auto paint = [&](eng::Texture* t) {
+    r->pushTarget(t);
+    r->clear({200, 0, 0, 255});
+    r->popTarget();
+    EXPECT_FALSE(clearOf(t)) << "the picture was drawn into";
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    auto first = r->createTarget(kOutput.x1, kOutput.y1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(clearOf(first.get()));
+    paint(first.get());
+    auto second = r->createTarget(kOutput.x1, kOutput.y1);  // while the first is in use
+    EXPECT_TRUE(clearOf(second.get()));
+    paint(second.get());
+    second.reset();
+    first.reset();
+    auto small = r->createTarget(20, 10);
+    EXPECT_EQ(small->width(), 20);
   }
 }
