@@ -336,7 +336,7 @@ LEVELS = [
     (82, 19, 'heart', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 11), ('T', [-4], [1])]),
     (83, 36, 'towers', 'blocks', 7, 'score', 'time', [('V', [-4], [1]), ('N', [26], [6]), ('D', every(12, 36, 10), [4])]),
     (84, 18, 'vee', 'bands', 7, 'key', 'shots', [('fort', 'W3', 10), ('LX', [16], [2])]),
-    (85, 50, 'cup', 'rings', 7, 'score', 'shots', [('W2', every(8, 50, 16), [7]), ('S', every(12, 50, 8), [0])]),
+    (85, 50, 'arch', 'rings', 7, 'score', 'shots', [('W2', every(8, 50, 16), [7]), ('S', every(12, 50, 8), [0])]),
     (86, 36, 'towers', 'chevron', 7, 'score', 'time', [('U', every(10, 36, 8), [5]), ('M', every(14, 36, 8), [4])]),
     (87, 20, 'towers', 'vstripes', 7, 'key', 'shots', [('fort', 'W4', 12), ('GX', [-4], [1])]),
     (88, 58, 'cup', 'blocks', 7, 'score', 'shots', [('T', [46, 52], [6]), ('LR', every(9, 58, 12), [0])]),
@@ -368,10 +368,11 @@ LEVELS = [
 BOSS_LEVELS = {3} | {n for n in range(10, 111, 5)}
 
 
-# From this level on a key board is played as its line gives it: the
-# autoplayer set each one's height and depth of walls on its own, so that
-# digging to the key takes twenty shots or more without the board becoming
-# a wall among its neighbours.
+# From this level on a key board keeps the height and the depth of walls
+# its line gives: each was played with the autoplayer until digging to the
+# key took about twenty shots without the board becoming a wall among its
+# neighbours, and none is taller than twenty rows, so the launcher deals
+# only the colours on the board.
 OWN_KEY_DEPTH = 71
 
 
