@@ -215,7 +215,9 @@ SCHEMES = {
 #   walls (plain bubbles on level 5) with a channel of bubbles to dig up
 # - the cup and the arch hang their legs from the roof alone: a shot into
 #   the hollow drops a whole leg, which on a short score board is the win
-#   (so levels 23, 25, 34, 35 and 43 have open shapes instead)
+#   (so levels 23, 25, 34, 35 and 43 have open shapes instead), and the
+#   diamond hangs from a neck of two bubbles that a rotating laser's beam
+#   can cut (so level 31 is a full board)
 # (level, rows, shape, scheme, colours, target, limit, overlays)
 # target: 'score' or 'key'; limit: 'none', 'shots' or 'time'.
 # Overlays, applied in order:
@@ -278,7 +280,7 @@ LEVELS = [
     (29, 17, 'waves', 'vstripes', 5, 'score', 'time', [('LR', [6], [0]), ('LL', [9], [0]), ('M', [4], [4])]),
     (30, 17, 'full', 'rings', 5, 'score', 'none', [('S', [12], [4]), ('W2', [6], [8])]),
     # --- area 3: the kelp forest -----------------------------------------
-    (31, 17, 'diamond', 'blocks', 5, 'score', 'shots', [('LX', [8], [0]), ('LX', [12], [3])]),
+    (31, 17, 'full', 'blocks', 5, 'score', 'shots', [('LX', [8], [0]), ('LX', [12], [3])]),
     (32, 18, 'heart', 'bands', 5, 'key', 'shots', [('fort', 'W2', 7), ('LX', [10], [7])]),
     (33, 18, 'full', 'chevron', 5, 'score', 'time', [('T', [8], [4]), ('G+', [13], [1])]),
     (34, 18, 'waves', 'rings', 5, 'score', 'shots', [('G+', [7], [3]), ('G-', [5], [6]), ('C', [9], [0, 2])]),
@@ -318,7 +320,9 @@ LEVELS = [
     (67, 26, 'towers', 'vstripes', 7, 'key', 'shots', [('fort', 'W2', 10), ('H', [14], [6])]),
     (68, 40, 'waves', 'blocks', 7, 'score', 'shots', [('joints',), ('T', [30], [1]), ('D', every(8, 40, 8), [5])]),
     (69, 22, 'arch', 'bands', 7, 'key', 'time', [('fort', 'W3', 10), ('LR', [6], [8]), ('LL', [6], [7])]),
-    (70, 40, 'full', 'rings', 7, 'score', 'none', [('W2', every(6, 40, 8), [8]), ('N', [30], [4])]),
+    # a nest breeds from the moment it comes into view: this one waits above
+    # the first screen, so the boss and the nest do not press at once
+    (70, 40, 'full', 'rings', 7, 'score', 'none', [('W2', every(6, 40, 8), [8]), ('N', [22], [4])]),
     # --- area 5: the trench ----------------------------------------------
     # boss boards here keep their walls sparse: the boss's own bubbles are
     # the pressure, and a wall every few rows on top of them is a wall
