@@ -134,14 +134,18 @@ class LowestByColumn {
   }
   // No bubble lies within a contact distance of p, with a unit to spare for
   // rounding: the contact scan there would find nothing and change nothing.
-  // Bubbles the flight takes off the board only make this answer safer.
+  // Below the lowest bubble of a column, that one is the column's nearest to
+  // p; a shot level with or above it is taken as in reach. Bubbles the flight
+  // takes off the board only make this answer safer.
   bool clearAt(eng::Vec2 p) const {
     const float reach = 2 * g_.radius + 1;
     for (int odd = 0; odd < 2; ++odd) {
       for (int col = 0; col < BOARD_COLS; ++col) {
         const float y = lowest_[place(odd, col)];
-        if (y == kNone || std::fabs(GetPosByRowAndCol(g_, odd, col).x - p.x) >= reach) continue;
-        if (y - p.y < reach) return false;
+        const float dx = GetPosByRowAndCol(g_, odd, col).x - p.x;
+        if (y == kNone || std::fabs(dx) >= reach) continue;
+        const float dy = y - p.y;
+        if (dy < 0 || dx * dx + dy * dy < reach * reach) return false;
       }
     }
     return true;
@@ -260,8 +264,8 @@ Outcome land(const PlayView& v, Scratch& scratch, const BoardCell& bubble, const
     o.cell = BoardRules::adjustBubble(g, b, shot, f.pos);
     if (o.cell != NO_CELL) {
       scratch.changed(o.cell);
-      // Only the match counters of the bubbles a colour pass reaches change.
-      b.allUnlink();
+      // The scratch holds every match counter at zero, as the match expects;
+      // the ones a colour pass counts are put back with the rest.
       const BoardRules::MatchOutcome m = BoardRules::getClearList(b, o.cell, firstDirection);
       scratch.changed(m.rated);
       for (const BoardRules::SplitOutcome& split : m.splits) {

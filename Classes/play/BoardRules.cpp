@@ -171,29 +171,41 @@ namespace {
 // The rows of the grid whose centres lie less than a contact distance above or
 // below height y, by the same test of each row's centre the scan would make:
 // centres fall row by row, so those rows are one run, found near where y lies.
-struct RowsInReach {
-  float y;
-  int lo = 0, hi = -1;
-  bool exact = false;  // else each row is tested as it comes
+class RowsInReach {
+ public:
+  RowsInReach(const BoardGeometry& g, float at) : g_(g) { find(at); }
+  // The shot may have been moved by the bubble just looked at.
+  void follow(float at) {
+    if (at != y_) find(at);
+  }
+  bool holds(int row) const { return exact_ ? row >= lo_ && row <= hi_ : passes(row); }
 
-  RowsInReach(const BoardGeometry& g, float at) : y(at) {
+ private:
+  void find(float at) {
+    y_ = at;
+    lo_ = 0;
+    hi_ = -1;
+    exact_ = false;
+    const BoardGeometry& g = g_;
     const float pitch = g.rowPitch();
     const float guess = (g.topLine() - g.radius - at) / pitch;
     if (!(pitch > 0) || !std::isfinite(guess) || std::fabs(guess) > 2.0f * BOARD_ROWS) return;
-    exact = true;
+    exact_ = true;
     const int mid = static_cast<int>(std::floor(guess));
     // A contact distance is less than two row pitches, so three rows either
     // side of the nearest cover every row in reach.
     for (int row = std::max(mid - 3, 0); row <= std::min(mid + 3, BOARD_ROWS - 1); ++row) {
-      if (!passes(g, row)) continue;
-      if (hi < lo) lo = row;
-      hi = row;
+      if (!passes(row)) continue;
+      if (hi_ < lo_) lo_ = row;
+      hi_ = row;
     }
   }
-  bool passes(const BoardGeometry& g, int row) const {
-    return std::fabs(GetPosByRowAndCol(g, row, 0).y - y) < contactReach(g);
-  }
-  bool holds(const BoardGeometry& g, int row) const { return exact ? row >= lo && row <= hi : passes(g, row); }
+  bool passes(int row) const { return std::fabs(GetPosByRowAndCol(g_, row, 0).y - y_) < contactReach(g_); }
+
+  const BoardGeometry& g_;
+  float y_ = 0;
+  int lo_ = 0, hi_ = -1;
+  bool exact_ = false;  // else each row is tested as it comes
 };
 
 // The contact scan. Returns whether the flight ends in contact; sets
@@ -233,15 +245,17 @@ bool isCollision(const BoardGeometry& g, BoardModel& board, const Shot& shot, co
   // Newest first; removing the bubble at i leaves the ones still to scan in place.
   for (size_t i = board.bubbles.size(); i-- > 0;) {
     const RowCol rc = board.bubbles[i];
-    if (onGrid) {
-      if (out.pos.y != near.y) near = RowsInReach(g, out.pos.y);
-      if (!near.holds(g, rc.row)) continue;
-    }
+    if (onGrid && !near.holds(rc.row)) continue;
     const eng::Vec2 b = positionOf(g, ctx.positionOf, rc);
     const bool fragile = isFragile(board.at(rc)->kind);
-    if (!isCollisionWithBubble(g, board, b, out.pos, out.dir, steel, fragile)) continue;
+    const bool touching = isCollisionWithBubble(g, board, b, out.pos, out.dir, steel, fragile);
+    near.follow(out.pos.y);
+    if (!touching) continue;
     const BoardCell bubble = *board.at(rc);  // a copy: the cell may be emptied below
-    if (board.occupied(startCell)) out.pos = backStep;
+    if (board.occupied(startCell)) {
+      out.pos = backStep;
+      near.follow(out.pos.y);
+    }
 
     if (steel) {
       if (isDiamondWall(bubble.kind, bubble.color)) return contactWith(rc, bubble);
