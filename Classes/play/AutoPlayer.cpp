@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -158,9 +159,17 @@ class LowestByColumn {
   std::array<float, 2 * BOARD_COLS> lowest_;
 };
 
-// The flight of a shot over board b (which the flight may change), frame by
-// frame as the scene flies it.
-Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 touch, float lowest) {
+// What the flights over one board share, made once for it.
+struct FlightBoard {
+  FlightBoard(const BoardGeometry& g, const BoardModel& b) : columns(g, b), rows(b) {}
+  LowestByColumn columns;
+  BoardRules::BubblesByRow rows;
+};
+
+// The flight of a shot over board b (which the flight may change, and `made`
+// was made for), frame by frame as the scene flies it.
+Flight fly(const PlayView& v, BoardModel& b, const FlightBoard& made, const BoardCell& bubble, eng::Vec2 touch,
+           float lowest) {
   const BoardGeometry& g = v.geometry;
   BoardRules::Shot shot = shotOf(bubble);
   shot.pos = v.launcher;
@@ -176,11 +185,13 @@ Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 
   BoardRules::FlightContext ctx;
   ctx.bannerHeight = v.bannerHeight;
   if (v.bossBox) ctx.bossBox = &*v.bossBox;
+  ctx.rows = &made.rows;
+  std::optional<BoardRules::BubblesByRow> rowsLeft;  // once the flight took bubbles off
   Flight f;
   // A frame far from every bubble and below the top line is only the wall test
   // and the step; steel has tests of its own each frame, so it flies them all.
   const bool mayPass = !v.bossBox && bubble.kind != BubbleKind::Steel;
-  const LowestByColumn columns(g, b);
+  const LowestByColumn& columns = made.columns;
   for (; frame < kMaxFlightFrames; ++frame) {
     if (mayPass) {
       eng::Vec2 pos = shot.pos, dir = shot.dir;
@@ -194,6 +205,7 @@ Flight fly(const PlayView& v, BoardModel& b, const BoardCell& bubble, eng::Vec2 
     }
     BoardRules::FlightStep step = BoardRules::flightStep(g, b, shot, ctx);
     for (BoardRules::PoppedOnWay& p : step.popped) f.popped.push_back(p);
+    if (!step.popped.empty()) ctx.rows = &rowsLeft.emplace(b);
     shot.pos = step.pos;
     shot.dir = step.dir;
     if (step.end == BoardRules::FlightEnd::Flying) continue;
@@ -323,7 +335,7 @@ Outcome land(const PlayView& v, Scratch& scratch, const BoardCell& bubble, const
 
 Outcome tryShot(const PlayView& v, const BoardCell& bubble, eng::Vec2 touch) {
   BoardModel flown = *v.board;
-  const Flight f = fly(v, flown, bubble, touch, lowestCentre(v));
+  const Flight f = fly(v, flown, FlightBoard(v.geometry, flown), bubble, touch, lowestCentre(v));
   Scratch landed(*v.board);
   return land(v, landed, bubble, f);
 }
@@ -372,6 +384,7 @@ Choice chooseShot(const PlayView& v, bool mayswap, std::optional<Choice>* waitin
   alone.value = -1e18;
   const float lowest = lowestCentre(v);
   Scratch flown(frontierOf(*v.board));
+  const FlightBoard made(v.geometry, flown.board());
   std::vector<eng::Vec2> touches;
   for (float a = -kAimLimit; a <= kAimLimit + 0.01f; a += kAimStep) touches.push_back(touchForAngle(v, a));
   // The flights of each aim, per way of flying, flown once.
@@ -380,7 +393,7 @@ Choice chooseShot(const PlayView& v, bool mayswap, std::optional<Choice>* waitin
     std::vector<Flight>& list = flights[flightClass(bubble.kind)];
     if (list.empty()) {
       for (eng::Vec2 touch : touches) {
-        const Flight& f = list.emplace_back(fly(v, flown.board(), bubble, touch, lowest));
+        const Flight& f = list.emplace_back(fly(v, flown.board(), made, bubble, touch, lowest));
         if (!f.changedBoard()) continue;
         for (const BoardRules::PoppedOnWay& p : f.popped) flown.changed(p.cell);
         flown.changed(f.snapCell);

@@ -179,6 +179,10 @@ class RowsInReach {
     if (at != y_) find(at);
   }
   bool holds(int row) const { return exact_ ? row >= lo_ && row <= hi_ : passes(row); }
+  // Whether lo()..hi() are all the rows in reach (else each row is tested).
+  bool exact() const { return exact_; }
+  int lo() const { return lo_; }
+  int hi() const { return hi_; }
 
  private:
   void find(float at) {
@@ -243,7 +247,23 @@ bool isCollision(const BoardGeometry& g, BoardModel& board, const Shot& shot, co
   const bool onGrid = !ctx.positionOf;
   RowsInReach near(g, out.pos.y);
   // Newest first; removing the bubble at i leaves the ones still to scan in place.
-  for (size_t i = board.bubbles.size(); i-- > 0;) {
+  // Given the bubbles by row, the next is the newest older than i in the rows in reach.
+  size_t i = board.bubbles.size();
+  auto next = [&] {
+    if (!onGrid || !ctx.rows || !near.exact()) return i-- > 0;
+    size_t newest = i;
+    for (int row = near.lo(); row <= near.hi(); ++row) {
+      for (const uint32_t place : ctx.rows->inRow(row)) {
+        if (place >= i) continue;
+        if (newest == i || place > newest) newest = place;
+        break;
+      }
+    }
+    if (newest == i) return false;
+    i = newest;
+    return true;
+  };
+  while (next()) {
     const RowCol rc = board.bubbles[i];
     if (onGrid && !near.holds(rc.row)) continue;
     const eng::Vec2 b = positionOf(g, ctx.positionOf, rc);
@@ -291,6 +311,25 @@ bool isCollision(const BoardGeometry& g, BoardModel& board, const Shot& shot, co
 }
 
 }  // namespace
+
+BubblesByRow::BubblesByRow(const BoardModel& board) {
+  for (RowCol rc : board.bubbles)
+    if (IsValidPos(rc.row, rc.col)) ++first_[static_cast<size_t>(rc.row) + 1];
+  for (size_t row = 0; row < BOARD_ROWS; ++row) first_[row + 1] += first_[row];
+  places_.resize(first_[BOARD_ROWS]);
+  std::array<uint32_t, BOARD_ROWS> fill{};
+  std::copy(first_.begin(), first_.begin() + BOARD_ROWS, fill.begin());
+  for (size_t i = board.bubbles.size(); i-- > 0;) {
+    const RowCol rc = board.bubbles[i];
+    if (IsValidPos(rc.row, rc.col)) places_[fill[static_cast<size_t>(rc.row)]++] = static_cast<uint32_t>(i);
+  }
+}
+
+std::span<const uint32_t> BubblesByRow::inRow(int row) const {
+  if (row < 0 || row >= BOARD_ROWS) return {};
+  const auto r = static_cast<size_t>(row);
+  return {places_.data() + first_[r], places_.data() + first_[r + 1]};
+}
 
 FlightStep flightStep(const BoardGeometry& g, BoardModel& board, const Shot& shot, const FlightContext& ctx) {
   FlightStep out;

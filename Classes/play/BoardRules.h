@@ -28,7 +28,9 @@
 //   ClearOutcome c = clearUpBubbles(board, m.clearList); pop c.removals in order; hitTheKey if c.keyHit;
 //   fall = getFallList(board); drop each and board.remove it.
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "board/BubbleKinds.h"
@@ -96,11 +98,27 @@ struct Shot {
   eng::Vec2 dir;  // unit vector
 };
 
+// The bubbles of a board row by row: for each row, the places in
+// board.bubbles of the bubbles in it, newest first. Made for one list of
+// bubbles; once a bubble is placed or taken off, make it again.
+class BubblesByRow {
+ public:
+  explicit BubblesByRow(const BoardModel& board);
+  std::span<const uint32_t> inRow(int row) const;
+
+ private:
+  std::vector<uint32_t> places_;                 // row after row
+  std::array<uint32_t, BOARD_ROWS + 1> first_{};  // where each row's places begin
+};
+
 struct FlightContext {
   float bannerHeight = 0;           // the steel ball stops at the top banner
   bool fireballMode = false;        // gameState 4: no step, the flight ends this frame
   const eng::Rect* bossBox = nullptr;  // a boss on the board, if any
   PositionFn positionOf;            // see PositionFn
+  // The board's bubbles by row, when there is no positionOf: the contact scan
+  // then looks only at the rows in reach instead of passing over the others.
+  const BubblesByRow* rows = nullptr;
 };
 
 enum class FlightEnd {

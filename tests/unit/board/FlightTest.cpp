@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -380,9 +381,10 @@ TEST(ShotFlight, BossAndFireball) {
 }  // namespace
 
 // The contact scan passes over rows out of reach when bubbles sit on the grid's
-// own positions. The same flights told those positions through a function (which
-// takes the full scan) must go exactly the same way, frame by frame: random boards
-// of every kind the scan treats apart, shots of each kind at random aims and
+// own positions, and given the bubbles by row looks at the rows in reach only.
+// The same flights told those positions through a function (which takes the
+// full scan) must go exactly the same way, frame by frame: random boards of
+// every kind the scan treats apart, shots of each kind at random aims and
 // scrolls, from a fixed seed.
 TEST(ShotFlight, PassingOverFarRowsChangesNoFlight) {
   std::mt19937 rng(20261224);
@@ -412,9 +414,15 @@ TEST(ShotFlight, PassingOverFarRowsChangesNoFlight) {
     BoardModel fullBoard = board;
     FlightContext full;
     full.positionOf = [&g](RowCol rc) { return GetPosByRowAndCol(g, rc.row, rc.col); };
+    // Every other round the scan is given the bubbles by row, made again after each pop.
+    const bool byRow = round % 2 == 1;
+    std::optional<BubblesByRow> bubblesByRow;
+    FlightContext mineCtx;
+    if (byRow) mineCtx.rows = &bubblesByRow.emplace(board);
     Shot s = shot, t = shot;
     for (int frame = 0; frame < 200; ++frame) {
-      const FlightStep mine = flightStep(g, board, s, {});
+      const FlightStep mine = flightStep(g, board, s, mineCtx);
+      if (byRow && !mine.popped.empty()) mineCtx.rows = &bubblesByRow.emplace(board);
       const FlightStep ref = flightStep(g, fullBoard, t, full);
       SCOPED_TRACE("round " + std::to_string(round) + " frame " + std::to_string(frame));
       ASSERT_EQ(mine.pos.x, ref.pos.x);
