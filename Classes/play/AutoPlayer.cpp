@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "engine/core/Director.h"
@@ -103,22 +104,15 @@ float lowestCentre(const PlayView& v) {
   return y;
 }
 
-// The board a tried shot flies over: only bubbles with an empty cell beside
-// them. A shot coming from below meets one of those before any bubble they
+// Whether a tried shot flies over this bubble: it has an empty cell beside
+// it. A shot coming from below meets one of those before any bubble they
 // enclose, so the flight ends the same and scans far fewer bubbles.
-BoardModel frontierOf(const BoardModel& board) {
-  BoardModel f;
-  f.topRow = board.topRow;
-  f.rowMax = board.rowMax;
-  std::vector<RowCol> around;
-  for (RowCol rc : board.bubbles) {
-    around.clear();
-    GetAround(rc.row, rc.col, around);
-    bool open = around.size() < 6;
-    for (size_t i = 0; !open && i < around.size(); ++i) open = !board.occupied(around[i]);
-    if (open) f.place(rc, *board.at(rc));
-  }
-  return f;
+bool onOpenEdge(const BoardModel& board, RowCol rc, std::vector<RowCol>& around) {
+  around.clear();
+  GetAround(rc.row, rc.col, around);
+  bool open = around.size() < 6;
+  for (size_t i = 0; !open && i < around.size(); ++i) open = !board.occupied(around[i]);
+  return open;
 }
 
 // The lowest centre of the bubbles of a board in each of the 18 places a
@@ -221,15 +215,35 @@ Flight fly(const PlayView& v, BoardModel& b, const FlightBoard& made, const Boar
 // A copy of a board for tried shots to change, put back as it was after each:
 // only the cells a shot changed are copied back, not the whole grid (a tall
 // level holds hundreds of bubbles; a shot changes a few dozen cells at most).
-// The copy starts with every match counter at zero, as a landing leaves the
-// cells it does not reach, so putting it back never has to look at the others.
+// The copy holds every match counter at zero, as a landing leaves the cells it
+// does not reach, so putting it back never has to look at the others. Kept
+// from one search to the next, it copies only a board's bubbles over the ones
+// it held: the rest of a board's grid is empty.
 class Scratch {
  public:
-  explicit Scratch(const BoardModel& from) : base_(from) {
-    base_.allUnlink();
-    board_ = base_;
-  }
   BoardModel& board() { return board_; }
+  // Becomes a copy of the bubbles of `from` that keep(cell) takes.
+  template <class Keep>
+  void copy(const BoardModel& from, Keep keep) {
+    for (RowCol rc : base_.bubbles) base_.cells[BoardModel::cellIndex(rc)] = BoardCell{};
+    base_.bubbles.clear();
+    for (RowCol rc : from.bubbles) {
+      const BoardCell* c = from.at(rc);
+      if (!c || !keep(rc)) continue;
+      BoardCell cell = *c;
+      cell.linkCount = 0;
+      base_.place(rc, cell);
+    }
+    base_.topRow = from.topRow;
+    base_.rowMax = from.rowMax;
+    for (RowCol rc : board_.bubbles) board_.cells[BoardModel::cellIndex(rc)] = BoardCell{};
+    for (RowCol rc : base_.bubbles) board_.cells[BoardModel::cellIndex(rc)] = base_.cells[BoardModel::cellIndex(rc)];
+    changed_.clear();
+    putBack();
+  }
+  void copy(const BoardModel& from) {
+    copy(from, [](RowCol) { return true; });
+  }
   // A cell the tried shot changed, or may have.
   void changed(RowCol rc) { changed_.push_back(rc); }
   void changed(const std::vector<RowCol>& cells) { changed_.insert(changed_.end(), cells.begin(), cells.end()); }
@@ -241,12 +255,16 @@ class Scratch {
       board_.cells[i] = base_.cells[i];
     }
     changed_.clear();
+    putBack();
+  }
+
+ private:
+  void putBack() {
     board_.bubbles = base_.bubbles;
     board_.topRow = base_.topRow;
     board_.rowMax = base_.rowMax;
   }
 
- private:
   BoardModel base_;
   BoardModel board_;
   std::vector<RowCol> changed_;
@@ -336,7 +354,8 @@ Outcome land(const PlayView& v, Scratch& scratch, const BoardCell& bubble, const
 Outcome tryShot(const PlayView& v, const BoardCell& bubble, eng::Vec2 touch) {
   BoardModel flown = *v.board;
   const Flight f = fly(v, flown, FlightBoard(v.geometry, flown), bubble, touch, lowestCentre(v));
-  Scratch landed(*v.board);
+  Scratch landed;
+  landed.copy(*v.board);
   return land(v, landed, bubble, f);
 }
 
@@ -377,13 +396,29 @@ bool shootsAlike(const BoardCell& a, const BoardCell& b) {
 
 }  // namespace
 
+struct ShotSearch::Boards {
+  Scratch flown;    // the open edge of the board, which the flights pass over
+  Scratch landing;  // the whole board, where tried shots land
+  std::vector<RowCol> around;
+};
+
+ShotSearch::ShotSearch() : boards_(std::make_unique<Boards>()) {}
+ShotSearch::~ShotSearch() = default;
+ShotSearch::ShotSearch(ShotSearch&&) noexcept = default;
+ShotSearch& ShotSearch::operator=(ShotSearch&&) noexcept = default;
+
 Choice chooseShot(const PlayView& v, bool mayswap, std::optional<Choice>* waitingAlone) {
+  return ShotSearch().choose(v, mayswap, waitingAlone);
+}
+
+Choice ShotSearch::choose(const PlayView& v, bool mayswap, std::optional<Choice>* waitingAlone) {
   Choice best;
   best.value = -1e18;
   Choice alone;
   alone.value = -1e18;
   const float lowest = lowestCentre(v);
-  Scratch flown(frontierOf(*v.board));
+  Scratch& flown = boards_->flown;
+  flown.copy(*v.board, [&](RowCol rc) { return onOpenEdge(*v.board, rc, boards_->around); });
   const FlightBoard made(v.geometry, flown.board());
   std::vector<eng::Vec2> touches;
   for (float a = -kAimLimit; a <= kAimLimit + 0.01f; a += kAimStep) touches.push_back(touchForAngle(v, a));
@@ -402,7 +437,8 @@ Choice chooseShot(const PlayView& v, bool mayswap, std::optional<Choice>* waitin
     }
     return list;
   };
-  Scratch landing(*v.board);
+  Scratch& landing = boards_->landing;
+  landing.copy(*v.board);
   // Shots that end in the same cell without touching anything on the way do the same.
   std::vector<RowCol> seen;
   auto tryAll = [&](const BoardCell& bubble, bool swap) {
@@ -452,7 +488,7 @@ namespace {
 bool sameAfterSwap(const PlayView& a, const BoardModel& board, const PlayView& b) {
   return shootsAlike(b.current, a.next) && b.geometry == a.geometry && b.launcher == a.launcher &&
          b.aimArea == a.aimArea && b.bannerHeight == a.bannerHeight && b.bossBox == a.bossBox &&
-         b.keyTarget() == a.keyTarget() && *b.board == board;
+         b.keyTarget() == a.keyTarget() && b.board->bubbles == board.bubbles && *b.board == board;
 }
 
 }  // namespace
@@ -462,10 +498,10 @@ Choice Pilot::choose(const PlayView& v) {
     std::optional<AfterSwap> kept = std::move(afterSwap_);
     afterSwap_.reset();
     if (kept && sameAfterSwap(kept->view, kept->board, v)) return kept->choice;
-    return chooseShot(v, false);
+    return search_.choose(v, false);
   }
   std::optional<Choice> waitingAlone;
-  const Choice c = chooseShot(v, true, &waitingAlone);
+  const Choice c = search_.choose(v, true, &waitingAlone);
   afterSwap_.reset();
   if (c.swap && waitingAlone) {
     afterSwap_ = AfterSwap{v, *v.board, *waitingAlone};

@@ -4,6 +4,7 @@
 // with the same board rules the scene uses, scores what each shot would do, and
 // then plays the best one through ordinary touches, like a finger would.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,10 +53,27 @@ struct Choice {
 inline constexpr float kAimLimit = 60.0f;
 inline constexpr float kAimStep = 1.5f;
 
-// The best shot: every aim for the launcher bubble and, when allowed and
-// there is one, for the waiting bubble. With `waitingAlone`, also the best
-// shot of the waiting bubble by itself when it was tried: what this choice
-// without a swap gives once that bubble is in the launcher on the same board.
+// The search for the best shot, with the boards it tries shots on kept from
+// one search to the next.
+class ShotSearch {
+ public:
+  ShotSearch();
+  ~ShotSearch();
+  ShotSearch(ShotSearch&&) noexcept;
+  ShotSearch& operator=(ShotSearch&&) noexcept;
+
+  // The best shot: every aim for the launcher bubble and, when allowed and
+  // there is one, for the waiting bubble. With `waitingAlone`, also the best
+  // shot of the waiting bubble by itself when it was tried: what this choice
+  // without a swap gives once that bubble is in the launcher on the same board.
+  Choice choose(const PlayView& v, bool mayswap, std::optional<Choice>* waitingAlone = nullptr);
+
+ private:
+  struct Boards;
+  std::unique_ptr<Boards> boards_;
+};
+
+// The same choice by a search of its own.
 Choice chooseShot(const PlayView& v, bool mayswap, std::optional<Choice>* waitingAlone = nullptr);
 
 // Plays one run: called once before every step of the game with the scene's
@@ -110,6 +128,7 @@ class Pilot {
   std::vector<double> seconds_;
   std::vector<float> removed_;
   std::optional<AfterSwap> afterSwap_;
+  ShotSearch search_;
 };
 
 // Why a run ended without a win.

@@ -260,7 +260,10 @@ TEST_F(AutoPlayerTest, TheChoiceIsTheBestOfFreshTriesOnBoardsThatReactToALanding
   // Each tried shot's changes to the shared copy (bubbles recoloured, split
   // into their neighbours, taken along, match counters) are put back cell by
   // cell before the next: one left over would change a later shot's outcome.
-  // A waiting bubble like the launcher's is not tried at all.
+  // A waiting bubble like the launcher's is not tried at all. One search is
+  // kept for every board, as a run keeps it: each board is copied over the
+  // last one's bubbles.
+  AutoPlayer::ShotSearch search;
   const BoardCell shots[][2] = {
       {launcherBubble(BubbleKind::Plain, BubbleColor::Red), launcherBubble(BubbleKind::Plain, BubbleColor::Blue)},
       {launcherBubble(BubbleKind::ColorChange, BubbleColor::Cyan),
@@ -276,7 +279,7 @@ TEST_F(AutoPlayerTest, TheChoiceIsTheBestOfFreshTriesOnBoardsThatReactToALanding
       PlayView v = g->playView();
       v.current = pair[0];
       v.next = pair[1];
-      expectSameChoice(AutoPlayer::chooseShot(v, true), bestOfFreshTries(v), board);
+      expectSameChoice(search.choose(v, true), bestOfFreshTries(v), board);
     }
   }
 }
