@@ -44,14 +44,16 @@ bool testBit(const uint64_t* bits, size_t i) { return (bits[i / kWordBits] >> (i
 void setBit(uint64_t* bits, size_t i) { bits[i / kWordBits] |= uint64_t{1} << (i % kWordBits); }
 void clearBit(uint64_t* bits, size_t i) { bits[i / kWordBits] &= ~(uint64_t{1} << (i % kWordBits)); }
 size_t wordsFor(size_t n) { return (n + kWordBits - 1) / kWordBits; }
-// The first set bit at or after `from`, or n.
-size_t nextBit(const uint64_t* bits, size_t from, size_t n) {
-  for (size_t w = from / kWordBits, words = wordsFor(n); w < words; ++w) {
-    uint64_t word = bits[w];
-    if (w == from / kWordBits) word &= ~uint64_t{0} << (from % kWordBits);
-    if (word) return std::min(n, w * kWordBits + static_cast<size_t>(__builtin_ctzll(word)));
+// The first set bit at or after `from`, or n. Called twice for every busy child.
+[[gnu::always_inline]] inline size_t nextBit(const uint64_t* bits, size_t from, size_t n) {
+  if (from >= n) return n;
+  size_t w = from / kWordBits;
+  uint64_t word = bits[w] & (~uint64_t{0} << (from % kWordBits));
+  while (!word) {
+    if (++w >= wordsFor(n)) return n;
+    word = bits[w];
   }
-  return n;
+  return std::min(n, w * kWordBits + static_cast<size_t>(__builtin_ctzll(word)));
 }
 // Takes bit i out, moving the bits above it down one place.
 void eraseBit(std::vector<uint64_t>& bits, size_t i) {
@@ -94,6 +96,9 @@ struct Node::ChildWalk {
   uint64_t* bits;
   bool frozen = false;
   std::vector<Node*> snapshot;
+  // Once frozen: the children found with nothing to step, in turn, whose bits
+  // are cleared after the walk (their places have moved).
+  std::vector<Node*> idle;
 };
 
 Node::Node() { ++gLiveNodes; }
@@ -465,6 +470,29 @@ void Node::stepSelf(float dt) {
   settle();
   stepping_ = true;
   if (updateScheduled_) update(dt);
+  if (!timers_.empty()) stepTimers(dt);
+  if (!actions_.empty()) {
+    for (size_t i = 0; i < actions_.size() && !paused_; ++i) {
+      ActionSlot& s = actions_[i];
+      if (s.dead) continue;
+      s.action->step(dt);
+      if (actions_[i].action->isDone()) {
+        actions_[i].dead = true;
+        quietAsked_ = false;
+      }
+    }
+    std::erase_if(actions_, [](const ActionSlot& s) { return s.dead; });
+  }
+  if (!pendingActions_.empty()) {
+    for (auto& a : pendingActions_) actions_.push_back({std::move(a), false});
+    pendingActions_.clear();
+  }
+  stepping_ = false;
+  mayHaveWork_ = !idle();
+  if (mayHaveWork_) fallAsleep(dt);
+}
+
+void Node::stepTimers(float dt) {
   // Timers added by callbacks during this loop wait for the next step.
   size_t n = timers_.size();
   for (size_t i = 0; i < n && !paused_; ++i) {
@@ -483,22 +511,6 @@ void Node::stepSelf(float dt) {
     fn(dt);
   }
   std::erase_if(timers_, [](const auto& t) { return t->dead; });
-
-  for (size_t i = 0; i < actions_.size() && !paused_; ++i) {
-    ActionSlot& s = actions_[i];
-    if (s.dead) continue;
-    s.action->step(dt);
-    if (actions_[i].action->isDone()) {
-      actions_[i].dead = true;
-      quietAsked_ = false;
-    }
-  }
-  std::erase_if(actions_, [](const ActionSlot& s) { return s.dead; });
-  for (auto& a : pendingActions_) actions_.push_back({std::move(a), false});
-  pendingActions_.clear();
-  stepping_ = false;
-  mayHaveWork_ = !idle();
-  if (mayHaveWork_) fallAsleep(dt);
 }
 
 void Node::fallAsleep(float dt) {
@@ -551,10 +563,27 @@ void Node::stepTree(float dt) {
     Node* c = at(i);
     if (c->parent_ != this) continue;
     if (c->running_ && c->needsStep()) c->stepTree(dt);
+    if (c->needsStep()) continue;
     // While no child has been taken out or moved, children_[i] is still c.
-    if (!walk.frozen && !c->needsStep()) clearBit(busy_.data(), i);
+    if (!walk.frozen) clearBit(busy_.data(), i);
+    else walk.idle.push_back(c);
   }
   walk_ = outer;
+  if (!walk.idle.empty()) clearIdle(walk.idle);
+}
+
+void Node::clearIdle(const std::vector<Node*>& idle) {
+  // Children taken out leave the others in their order (new ones come after),
+  // so one pass finds where each of these stands now; one not found (gone, or
+  // back at the end) keeps its bit, which is never wrong.
+  size_t at = 0;
+  for (Node* c : idle) {
+    size_t j = at;
+    while (j < children_.size() && children_[j] != c) ++j;
+    if (j == children_.size()) continue;
+    at = j + 1;
+    if (!c->needsStep()) clearBit(busy_.data(), j);
+  }
 }
 
 // ---- input

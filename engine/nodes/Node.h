@@ -211,6 +211,7 @@ class Node {
   }
   void wakeUp();
   void fallAsleep(float dt);
+  void stepTimers(float dt);
 
   // The children that may need a step, so that a parent's step costs nothing for
   // the idle ones (most of a tall board). Bit i stands for children_[i]; it is set
@@ -232,6 +233,8 @@ class Node {
   size_t indexOfChild(Node* child);
   // Before the children are reordered or one is taken out during a step over them.
   void freezeWalk();
+  // Clears the bits of these children, found idle by a walk that was frozen.
+  void clearIdle(const std::vector<Node*>& idle);
 
  protected:
   Vec2 position_;
