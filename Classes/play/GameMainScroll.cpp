@@ -45,8 +45,12 @@ void GameMain::keepScroll(const ScrollState& s) {
 }
 
 void GameMain::moveBoard(float dy) {
-  for (RowCol rc : board.bubbles) {
-    if (Bubble* b = bubbleAt(rc)) b->setPositionY(b->getPositionY() + dy);
+  const std::vector<RowCol>& all = board.bubbles;
+  for (size_t i = 0; i < all.size(); ++i) {
+    // The sprites lie scattered in memory: ask for one a few places on meanwhile.
+    if (i + ScrollRules::kSpritesAhead < all.size())
+      if (const Bubble* next = bubbleAt(all[i + ScrollRules::kSpritesAhead])) next->prefetchPlace();
+    if (Bubble* b = bubbleAt(all[i])) b->setPositionY(b->getPositionY() + dy);
   }
   topBar->setPositionY(topBar->getPositionY() + dy);
   fRise += dy;
@@ -128,10 +132,15 @@ void GameMain::checkRowsInView() {
 bool GameMain::isReachDeadLine() {
   const BoardGeometry g = sceneGeometry();
   const ScrollRules::DeadLineCheck d =
-      ScrollRules::isReachDeadLineBy(g, board, deadLineWarning, [this, &g](RowCol rc) {
-        const Bubble* b = bubbleAt(rc);
-        return b ? b->getPositionY() : GetPosByRowAndCol(g, rc.row, rc.col).y;
-      });
+      ScrollRules::isReachDeadLineBy(
+          g, board, deadLineWarning,
+          [this, &g](RowCol rc) {
+            const Bubble* b = bubbleAt(rc);
+            return b ? b->getPositionY() : GetPosByRowAndCol(g, rc.row, rc.col).y;
+          },
+          [this](RowCol rc) {
+            if (const Bubble* b = bubbleAt(rc)) b->prefetchPlace();
+          });
   for (RowCol rc : d.activated) {
     if (Bubble* b = bubbleAt(rc)) b->startAnim();
   }

@@ -128,10 +128,19 @@ struct DeadLineCheck {
 // that reached the line (the warning then stays as it is).
 DeadLineCheck isReachDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn,
                               const PositionFn& positionOf = {});
+// How many places ahead a walk over the board's sprites (scattered in memory)
+// asks for the memory of the one it will come to.
+constexpr size_t kSpritesAhead = 8;
 // The same walk with the bubbles' heights from yOf(RowCol), a callable the
 // compiler can inline: the scene runs it every frame over every bubble.
+// `ahead(RowCol)` is told of the bubble kSpritesAhead places further on, to ask
+// for its memory early; it may change nothing.
+template <class YOf, class Ahead>
+DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool warningOn, YOf&& yOf, Ahead&& ahead);
 template <class YOf>
-DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool warningOn, YOf&& yOf);
+DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool warningOn, YOf&& yOf) {
+  return isReachDeadLineBy(g, board, warningOn, yOf, [](RowCol) {});
+}
 // Parts of that walk: a bubble at or below the field's top (activation, hints),
 // and the warning from the lowest height seen.
 void noteInField(BoardModel& board, RowCol rc, DeadLineCheck& out);
@@ -145,13 +154,14 @@ Warning warningFor(const BoardGeometry& g, float lowest, bool warningOn);
 DeadLineCheck checkDeadLine(const BoardGeometry& g, BoardModel& board, bool warningOn, int touchedSign,
                             const PositionFn& positionOf = {});
 
-template <class YOf>
-DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool warningOn, YOf&& yOf) {
+template <class YOf, class Ahead>
+DeadLineCheck isReachDeadLineBy(const BoardGeometry& g, BoardModel& board, bool warningOn, YOf&& yOf, Ahead&& ahead) {
   DeadLineCheck out;
   const float line = deadLineY(g);
   const float field = g.fieldTop();
   float lowest = 800.0f * g.scale;
   for (size_t i = board.bubbles.size(); i-- > 0;) {
+    if (i >= kSpritesAhead) ahead(board.bubbles[i - kSpritesAhead]);
     const RowCol rc = board.bubbles[i];
     const float y = yOf(rc);
     lowest = std::min(lowest, y);

@@ -64,6 +64,9 @@ class Node {
   void setPosition(Vec2 p) { position_ = p; }
   void setPosition(float x, float y) { position_ = {x, y}; }
   Vec2 getPosition() const { return position_; }
+  // Asks for the memory of the node's place ahead of a walk over many nodes
+  // that will read it (a hint: changes nothing).
+  void prefetchPlace() const { __builtin_prefetch(&position_); }
   float getPositionX() const { return position_.x; }
   float getPositionY() const { return position_.y; }
   void setPositionX(float x) { position_.x = x; }
@@ -165,7 +168,7 @@ class Node {
   }
   // What stepTree would do anything for: work of its own, children to sort, or a
   // child that may need a step. A parent steps only the children that may.
-  bool needsStep() const { return mayHaveWork_ || childrenDirty_ || anyBusyChild(); }
+  bool needsStep() const { return mayHaveWork_ || childrenDirty_ || (!busy_.empty() && anyBusyChild()); }
   // Children in drawing order (z-order, then order of arrival).
   void sortChildren();
   static void destroyOrphans();
