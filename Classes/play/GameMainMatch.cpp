@@ -160,8 +160,10 @@ void GameMain::fallFullScreenAnim(Bubble* b) {
   const float duration =
       h / (20 * radius) * (2.5f - static_cast<float>(r) / static_cast<float>(b->getRowIndex() + 1) * 0.1f);
   const float wait = static_cast<float>(r) * 0.05f;
-  b->runAction(eng::sequence(eng::delay(wait), eng::easeBackIn(eng::moveTo(duration, {from.x, floor})),
-                             eng::callFunc([this] { burst(); }), eng::callFunc([this, b] { removeBubble(b); })));
+  b->runAction(eng::waitThenEaseBackInMoveTo(wait, duration, {from.x, floor}, [this, b] {
+    burst();
+    removeBubble(b);
+  }));
   if (auto* air = eng::ParticleSystem::create(AIR_PLIST)) {
     const int col = b->getColumnIndex();
     float lift = 0;

@@ -379,6 +379,11 @@ class RepeatAction : public Action {
   int count_ = 0;
 };
 
+float easeBackInAt(float t) {
+  const float overshoot = 1.70158f;
+  return (t >= 1.0f) ? 1.0f : t * t * ((overshoot + 1) * t - overshoot);
+}
+
 class EaseBackInAction : public IntervalAction {
  public:
   explicit EaseBackInAction(std::unique_ptr<IntervalAction> inner)
@@ -387,11 +392,7 @@ class EaseBackInAction : public IntervalAction {
     IntervalAction::start(t);
     inner_->start(t);
   }
-  void update(float t) override {
-    const float overshoot = 1.70158f;
-    float e = (t >= 1.0f) ? 1.0f : t * t * ((overshoot + 1) * t - overshoot);
-    inner_->update(e);
-  }
+  void update(float t) override { inner_->update(easeBackInAt(t)); }
   ActionPtr clone() const override {
     auto c = inner_->clone();
     return std::make_unique<EaseBackInAction>(
@@ -402,8 +403,89 @@ class EaseBackInAction : public IntervalAction {
   std::unique_ptr<IntervalAction> inner_;
 };
 
+// The three parts of that sequence kept in one object: each part's clock and
+// its end are computed as the part's own action computes them, and what passes
+// from one part to the next (the time left over, a stop between parts) as the
+// sequence passes it.
+class WaitThenEaseBackInMove : public Motion {
+ public:
+  WaitThenEaseBackInMove(float wait, float d, Vec2 to, std::function<void()> then)
+      : Motion(d), wait_(wait < 0 ? 0 : wait), to_(to), then_(std::move(then)) {}
+  void start(Node* t) override {
+    Action::start(t);
+    part_ = Part::Wait;
+    partDone_ = false;
+    waited_ = 0;
+  }
+  float step(float dt) override {
+    if (done_) return dt;
+    float left = dt;
+    if (part_ == Part::Wait) {
+      if (!partDone_) {
+        waited_ += left;
+        if (wait_ > 0 && waited_ + kTimeEpsilon < wait_) return 0;
+        left = wait_ <= 0 ? left : std::max(0.0f, waited_ - wait_);
+        partDone_ = true;
+      }
+      if (halted()) return 0;
+      // The move starts as moveTo does (its own clock, from where the node is).
+      part_ = Part::Move;
+      partDone_ = false;
+      elapsed_ = 0;
+      from_ = last_ = target_->getPosition();
+      delta_ = to_ - from_;
+    }
+    if (part_ == Part::Move) {
+      if (!partDone_) {
+        elapsed_ += left;
+        if (duration_ > 0 && elapsed_ + kTimeEpsilon < duration_) {
+          place(delta_ * easeBackInAt(elapsed_ / duration_));
+          return 0;
+        }
+        place(delta_ * easeBackInAt(1.0f));
+        left = duration_ <= 0 ? left : std::max(0.0f, elapsed_ - duration_);
+        partDone_ = true;
+      }
+      if (halted()) return 0;
+      part_ = Part::Call;
+      partDone_ = false;
+    }
+    if (!partDone_) {
+      partDone_ = true;
+      if (then_) then_();
+    }
+    if (halted()) return 0;
+    done_ = true;
+    return left;
+  }
+  void update(float) override {}
+  float duration() const override { return wait_ + duration_; }
+  unsigned quietSteps(float dt) const override {
+    if (done_ || part_ != Part::Wait || partDone_ || dt <= 0) return 0;
+    const float perStep = dt + wait_ * std::numeric_limits<float>::epsilon();
+    const float steps = (wait_ - kTimeEpsilon - waited_ - 2 * dt) / perStep;
+    return steps >= 1 ? static_cast<unsigned>(std::min(steps, 1e6f)) : 0;
+  }
+  void passQuietly(float dt, unsigned steps) override {
+    for (unsigned k = 0; k < steps; ++k) waited_ += dt;
+  }
+  ActionPtr clone() const override { return std::make_unique<WaitThenEaseBackInMove>(wait_, duration_, to_, then_); }
+
+ private:
+  enum class Part { Wait, Move, Call };
+  float wait_;
+  Vec2 to_, delta_;
+  std::function<void()> then_;
+  Part part_ = Part::Wait;
+  bool partDone_ = false;
+  float waited_ = 0;
+};
+
 }  // namespace
 
+ActionPtr waitThenEaseBackInMoveTo(float wait, float d, Vec2 p, std::function<void()> then) {
+  return std::make_unique<WaitThenEaseBackInMove>(wait, d, p, std::move(then));
+}
 ActionPtr moveTo(float d, Vec2 p) { return std::make_unique<MoveAction>(d, p, false); }
 ActionPtr moveBy(float d, Vec2 v) { return std::make_unique<MoveAction>(d, v, true); }
 ActionPtr jumpTo(float d, Vec2 p, float h, int n) { return std::make_unique<JumpAction>(d, p, h, n, false); }

@@ -104,6 +104,10 @@ ActionPtr repeat(ActionPtr action, int times);
 ActionPtr repeatForever(ActionPtr action);
 // Back-in easing (pulls back before going forward) over a timed action.
 ActionPtr easeBackIn(ActionPtr action);
+// sequence(delay(wait), easeBackIn(moveTo(d, p)), callFunc(then)) as one action,
+// step for step the same: a wait, a move that pulls back first, a call at the end.
+// A board's bubbles falling together run hundreds of these at once.
+ActionPtr waitThenEaseBackInMoveTo(float wait, float d, Vec2 p, std::function<void()> then);
 
 template <class... A>
 ActionPtr sequence(ActionPtr first, A&&... rest) {

@@ -31,6 +31,7 @@ const Kind kKinds[] = {
      [](auto mark) { return sequence(moveBy(0.4f, {10, 0}), delay(0.9f), callFunc(mark), moveBy(0.2f, {0, 5})); }},
     {"waits in a repeat", [](auto mark) { return repeat(sequence(delay(0.55f), callFunc(mark)), 3); }},
     {"a wait shorter than a step", [](auto mark) { return sequence(delay(0.004f), callFunc(mark)); }},
+    {"a wait, a fall and a call in one", [](auto mark) { return waitThenEaseBackInMoveTo(1.6f, 0.8f, {3, -40}, mark); }},
 };
 
 // The steps after which each callback ran.
@@ -173,6 +174,65 @@ TEST_F(QuietStepsTest, ASpentEffectWaitsUntilResetAndStillRemovesItselfWhenAsked
   fx->setAutoRemoveOnFinish(true);
   steps(1);
   EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The one action a falling bubble runs is the sequence it stands for, step for
+// step: the same places, the same step for its call and its end, with the
+// node moved from outside, paused, or paused by the call itself.
+TEST_F(QuietStepsTest, TheWaitMoveAndCallInOneActionIsTheSequenceItStandsFor) {
+  enum class Meddle { None, MovedMidway, PausedMidway, CallPauses };
+  struct Case {
+    const char* name;
+    float wait, duration;
+    Meddle meddle;
+  };
+  const Case cases[] = {{"plain", 0.35f, 2.7f, Meddle::None},
+                        {"no wait", 0, 1.1f, Meddle::None},
+                        {"no move", 0.4f, 0, Meddle::None},
+                        {"a wait shorter than a step", 0.004f, 0.5f, Meddle::None},
+                        {"a long fall", 0.5f, 12.75f, Meddle::None},
+                        {"moved from outside on the way", 0.2f, 1.5f, Meddle::MovedMidway},
+                        {"paused on the way", 0.3f, 1.5f, Meddle::PausedMidway},
+                        {"its call pauses the node", 0.1f, 0.6f, Meddle::CallPauses}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* parts = Node::create();
+    Node* one = Node::create();
+    scene_->addChild(parts);
+    scene_->addChild(one);
+    int step = 0;
+    Marks partsCalled, oneCalled;
+    for (Node* n : {parts, one}) n->setPosition(40, 700);
+    const Vec2 to{40, 60};
+    auto call = [&](Node* n, Marks& marks) {
+      return [&, n] {
+        marks.push_back(step);
+        if (c.meddle == Meddle::CallPauses) n->pause();
+      };
+    };
+    parts->runAction(sequence(delay(c.wait), easeBackIn(moveTo(c.duration, to)), callFunc(call(parts, partsCalled))));
+    one->runAction(waitThenEaseBackInMoveTo(c.wait, c.duration, to, call(one, oneCalled)));
+    for (step = 1; step <= 1200; ++step) {
+      for (Node* n : {parts, one}) {
+        if (c.meddle == Meddle::MovedMidway && step == 40) n->setPosition(n->getPosition() + Vec2{7, 3});
+        if (c.meddle == Meddle::PausedMidway && step == 30) n->pause();
+        if (c.meddle == Meddle::PausedMidway && step == 50) n->resume();
+        if (c.meddle == Meddle::CallPauses && step == 1000) n->resume();
+      }
+      steps(1);
+      ASSERT_EQ(parts->getPosition(), one->getPosition()) << "step " << step;
+      ASSERT_EQ(parts->getNumberOfRunningActions(), one->getNumberOfRunningActions()) << "step " << step;
+    }
+    EXPECT_EQ(partsCalled.size(), 1u);
+    EXPECT_EQ(oneCalled, partsCalled);
+    EXPECT_EQ(one->getPosition(), to + (c.meddle == Meddle::MovedMidway ? Vec2{7, 3} : Vec2{}));
+    EXPECT_EQ(one->getNumberOfRunningActions(), 0u);
+    for (Node* n : {parts, one}) n->removeFromParent();
+  }
 }
 
 }  // namespace
