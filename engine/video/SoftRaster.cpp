@@ -305,7 +305,14 @@ void drawTriangles(Canvas& c, const PixelRect& clip, const Picture* pic, const V
         continue;
       }
       if (flatOver) {
-        for (uint32_t* p = row + box.x0 + lo; p < row + box.x0 + hi; ++p) *p = blendOver(*p, overValue);
+        uint32_t* p = row + box.x0 + lo;
+        uint32_t* const end = row + box.x0 + hi;
+        // Over a run of one colour (a cleared off-screen picture, a plain backdrop) every
+        // pixel comes out the same: worked out once. Any other run soon shows a second colour.
+        if (const uint32_t first = *p; std::all_of(p + 1, end, [first](uint32_t v) { return v == first; }))
+          std::fill(p, end, blendOver(first, overValue));
+        else
+          for (; p < end; ++p) *p = blendOver(*p, overValue);
         continue;
       }
       for (int x = box.x0 + lo; x < box.x0 + hi; ++x) {

@@ -37,6 +37,7 @@ class SoftRenderer::SoftTexture : public Texture {
   uint64_t content = 0;  // for targets: the hash of what was last drawn into it
   bool opaque = false;   // every pixel fully opaque
   std::weak_ptr<SpareTarget> spare;  // where an output-sized target's memory goes back
+  bool clean = false;    // a target as made: every pixel clear
 };
 
 struct SoftRenderer::Command {
@@ -142,6 +143,7 @@ std::unique_ptr<Texture> SoftRenderer::createTarget(int w, int h) {
     t->pixels.swap(spare_->pixels);  // clear, unless already lent (then empty)
   }
   if (t->pixels.empty()) t->pixels.assign(static_cast<size_t>(w) * h, 0);
+  t->clean = true;
   return t;
 }
 
@@ -262,7 +264,12 @@ void SoftRenderer::popTarget() {
   for (const Command& c : p->commands) h.add(c.hash).add(c.bounds);
   if (h.value() == p->target->content) return;
   soft::Canvas canvas = p->target->canvas();
-  for (const Command& c : p->commands) execute(c, *p, canvas, p->area);
+  for (const Command& c : p->commands) {
+    // Clearing a target still as made changes none of its pixels.
+    const bool noChange = p->target->clean && c.kind == Command::Kind::Clear && c.color == Color4B{0, 0, 0, 0};
+    if (!noChange) execute(c, *p, canvas, p->area);
+    p->target->clean = p->target->clean && noChange;
+  }
   p->target->content = h.value();
 }
 

@@ -446,10 +446,13 @@ TEST(SoftRaster, SeeThroughRowsBlendAsOnePixelAtATime) {
   for (size_t i = 0; i < back.size(); ++i) {
     uint32_t v = hashed(static_cast<uint32_t>(i));
     // Rows of clear, of opaque and of any alpha, as a cleared off-screen picture, the
-    // screen and a half-drawn one hold.
-    const int row = static_cast<int>(i) / kSize;
+    // screen and a half-drawn one hold; and rows of one colour, some with a pixel of
+    // another at one end.
+    const int row = static_cast<int>(i) / kSize, col = static_cast<int>(i) % kSize;
     if (row % 3 == 0) v &= 0x00FFFFFFu;
     if (row % 3 == 1) v |= 0xFF000000u;
+    if (row % 7 == 5) v = 0;
+    if (row % 7 == 6) v = col == kSize - 1 && row % 2 ? 0xFF000000u : 0x80406080u;
     back[i] = v;
   }
   auto over = [](uint32_t d, uint32_t s) {
@@ -572,4 +575,20 @@ TEST(SoftRenderer, EveryOffScreenPictureStartsClearWhateverItsMemoryHeldBefore) 
     auto small = r->createTarget(20, 10);
     EXPECT_EQ(small->width(), 20);
   }
+  // Cleared to clear and drawn into, a target as made and one painted before come out the same.
+  auto shaded = [&](bool paintedBefore) {
+    auto t = r->createTarget(kOutput.x1, kOutput.y1);
+    if (paintedBefore) paint(t.get());
+    r->pushTarget(t.get());
+    r->clear({0, 0, 0, 0});
+    const std::vector<eng::Vertex> tri = {{{10, 10}, {}, {0, 0, 0, 160}}, {{190, 20}, {}, {0, 0, 0, 160}},
+                                          {{60, 95}, {}, {0, 0, 0, 160}}};
+    r->drawTriangles(nullptr, tri, eng::BlendMode::Alpha);
+    r->popTarget();
+    EXPECT_FALSE(clearOf(t.get()));
+    eng::Image out;
+    EXPECT_TRUE(r->readPixels(out));
+    return out.pixels;
+  };
+  EXPECT_EQ(shaded(false), shaded(true));
 }
