@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -280,6 +282,41 @@ TEST_F(AutoPlayerTest, TheChoiceIsTheBestOfFreshTriesOnBoardsThatReactToALanding
       v.current = pair[0];
       v.next = pair[1];
       expectSameChoice(search.choose(v, true), bestOfFreshTries(v), board);
+    }
+  }
+}
+
+TEST_F(AutoPlayerTest, TheWaitingBubblesOwnBestShotIsTheChoiceOnceItIsInTheLauncher) {
+  // After a swap, on a board that has not changed, a run fires the shot the
+  // search found for the waiting bubble instead of searching again: it must be
+  // the shot a search with that bubble in the launcher, and no swap, picks.
+  const BoardCell pairs[][2] = {
+      {launcherBubble(BubbleKind::Plain, BubbleColor::Red), launcherBubble(BubbleKind::Plain, BubbleColor::Blue)},
+      {launcherBubble(BubbleKind::Plain, BubbleColor::Cyan), launcherBubble(BubbleKind::Bomb, 0)},
+      {launcherBubble(BubbleKind::ColorChange, BubbleColor::Green),
+       launcherBubble(BubbleKind::Plain, BubbleColor::Rainbow)},
+      {launcherBubble(BubbleKind::Plain, BubbleColor::Green),
+       launcherBubble(BubbleKind::Dual, BubbleColor::Red, BubbleColor::Blue)},
+  };
+  std::mt19937 rng(2024);
+  AutoPlayer::ShotSearch search;
+  int board = 0;
+  for (const auto& pair : pairs) {
+    for (int i = 0; i < 2; ++i, ++board) {
+      GameMain* g = ready(110 + board, "0,0,5000,12,1000", reactiveRows(rng, 5 + 3 * i));
+      PlayView v = g->playView();
+      v.current = pair[0];
+      v.next = pair[1];
+      std::optional<AutoPlayer::Choice> alone;
+      search.choose(v, true, &alone);
+      ASSERT_TRUE(alone.has_value()) << "board " << board;
+      PlayView swapped = v;
+      std::swap(swapped.current, swapped.next);
+      expectSameChoice(*alone, AutoPlayer::chooseShot(swapped, false), board);
+      // A waiting bubble like the launcher's is not tried, so nothing is kept for it.
+      v.next = v.current;
+      search.choose(v, true, &alone);
+      EXPECT_FALSE(alone.has_value()) << "board " << board;
     }
   }
 }
