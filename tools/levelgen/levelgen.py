@@ -250,7 +250,7 @@ LEVELS = [
     (3, 10, 'full', 'bands', 3, 'score', 'none', []),
     (4, 9, 'heart', 'rings', 3, 'score', 'shots', [('A', [5, 7], [1, 3])]),
     (5, 11, 'full', 'bands', 3, 'key', 'none', [('fort', 'P', 4)]),
-    (6, 12, 'towers', 'rings', 4, 'score', 'shots', [('C', [-3], [4])]),
+    (6, 12, 'full', 'rings', 3, 'score', 'shots', [('C', [-3], [4])]),
     (7, 12, 'arch', 'bands', 4, 'key', 'shots', [('fort', 'W1', 5)]),
     (8, 10, 'full', 'rings', 4, 'score', 'shots', [('R', [6], [2]), ('R', [9], [1])]),
     (9, 10, 'hourglass', 'chevron', 4, 'score', 'shots', [('M', [3, 8], [4])]),
@@ -470,7 +470,7 @@ def cell_hash(level, r, c):
 # and on a board of scattered cells such a player is still making small
 # groups when the creep brings the board to the dead line; bigger patches of
 # one colour let each shot take enough of the board to keep ahead of it.
-FIRST_SCATTER = {4: 25, 5: 40, 6: 25, 7: 40, 8: 25, 9: 40, 10: 40, 11: 40, 12: 55, 15: 15, 16: 40,
+FIRST_SCATTER = {4: 25, 5: 40, 6: 20, 7: 40, 8: 25, 9: 40, 10: 40, 11: 40, 12: 55, 15: 15, 16: 40,
                  17: 25, 19: 25, 20: 15}
 
 
