@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng::soft {
 namespace {
 
@@ -58,6 +62,37 @@ inline uint32_t blendOver(uint32_t d, uint32_t s) {
   g = ((g + (g >> 8)) >> 8) & 255;
   const uint32_t t = (d >> 24) * na + 128;
   return (a + ((t + (t >> 8)) >> 8)) << 24 | rb | g << 8;
+}
+
+// Straight-alpha source pixels over a row of destination pixels, side by side: blendOver
+// for each. With SSE2, four pixels at a time in 16-bit lanes (every product and sum of
+// the blend stays below 65536). The destination's alpha, a + d·(255−a)/255, is the colour
+// formula with the source's alpha lane weighted by 255 instead of a: a·255/255 is whole,
+// so the rounding is the same.
+inline void blendRowOver(uint32_t* row, const uint32_t* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  // Source weights (a, a, a, 255) and destination weights (255 - a) for two pixels.
+  auto blend2 = [&](__m128i s, __m128i d) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i na = _mm_sub_epi16(full, a);
+    a = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, full));
+    __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, na)), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    const __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) row[i] = blendOver(row[i], src[i]);
 }
 
 // A tint applied to texels: white and opaque leaves them as they are.
@@ -196,6 +231,9 @@ void drawQuad(Canvas& c, const PixelRect& clip, const Picture& pic, const Render
     if (xs >= xe) return;
     // Every texel opaque and nothing tinted or blended away: each pixel is its texel.
     const bool plainCopy = opaqueCopy && pic.opaque;
+    // A scaled or mirrored see-through picture: each row's texels are picked into one
+    // run first, so they blend side by side like a picture at its own size.
+    std::vector<uint32_t> picked(opaqueCopy && !plainCopy && !sideBySide ? cols.size() : 0);
     for (int y = area.y0; y < area.y1; ++y) {
       long long v = V0 + Vdy * y;
       if (v < vMin || v >= vMax) continue;
@@ -207,10 +245,10 @@ void drawQuad(Canvas& c, const PixelRect& clip, const Picture& pic, const Render
       } else if (plainCopy) {
         for (int i = 0; i < n; ++i) row[i] = src[cols[i]];
       } else if (opaqueCopy && sideBySide) {
-        const uint32_t* s = src + cols.front();
-        for (int i = 0; i < n; ++i) row[i] = blendOver(row[i], s[i]);
+        blendRowOver(row, src + cols.front(), n);
       } else if (opaqueCopy) {
-        for (int i = 0; i < n; ++i) row[i] = blendOver(row[i], src[cols[i]]);
+        for (int i = 0; i < n; ++i) picked[static_cast<size_t>(i)] = src[cols[i]];
+        blendRowOver(row, picked.data(), n);
       } else if (pic.opaque && tint.a == 255 && mode == BlendMode::Alpha) {
         // Opaque, tinted by an opaque colour: each pixel its texel times the tint.
         for (int i = 0; i < n; ++i) {
