@@ -13,6 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/nodes/Node.h"
+#include "engine/storage/Settings.h"
+#include "data/DataManager.h"
 #include "play/GameMain.h"
 #include "play/ScoreRules.h"
 #include "play/ScrollRules.h"
@@ -598,17 +601,31 @@ Loss lossOf(const PlayView& v, bool timerWasAtOne) {
 }  // namespace
 
 void warmUp(int level) {
+  // Every run forked afterwards inherits what the warm-up leaves, so it leaves
+  // nothing of its level: a run's outcome must not depend on which level came first
+  // in the list. Tapping the level's page or tip away marks it seen in the store, so
+  // the store goes back to how it was.
+  eng::Settings& store = eng::Settings::instance();
+  eng::Settings::Values before = store.values();
   appOpenLevel(level);
   auto& director = eng::Director::instance();
   director.step();
   GameMain* g = GameMain::sharedGameMain();
   const std::optional<eng::Vec2> tap = g ? g->playView().tutorialTap : std::nullopt;
-  if (!tap) return;
-  eng::InputDispatcher::instance().touchBegan(*tap);
-  eng::InputDispatcher::instance().touchEnded(*tap);
-  // The start button acts after its press.
-  constexpr int kPressSteps = 30;
-  for (int i = 0; i < kPressSteps; ++i) director.step();
+  if (tap) {
+    eng::InputDispatcher::instance().touchBegan(*tap);
+    eng::InputDispatcher::instance().touchEnded(*tap);
+    // The start button acts after its press.
+    constexpr int kPressSteps = 30;
+    for (int i = 0; i < kPressSteps; ++i) director.step();
+  }
+  store.openInMemory(std::move(before));
+  getDataManager()->loadData();
+  // A run's level takes over at the end of its first step, which the scene running
+  // until then also takes (drawing random numbers after the run's seed): that must
+  // be the same blank scene for every run.
+  director.replaceScene(eng::Scene::create());
+  director.step();
 }
 
 void BoardWatch::afterStep(RunResult& r, long long frame) {

@@ -187,7 +187,8 @@ inline constexpr double kMaxRunSeconds = 20 * 60;
 RunResult playLevel(int level, uint64_t seed, double maxSeconds = kMaxRunSeconds, BoardCheck check = BoardCheck::Off,
                     double aimSeconds = Pilot::kThinkSeconds);
 // Opens a level and steps the game until its run has begun (a tutorial page is
-// tapped away), so what a run loads and parses is already in the caches.
+// tapped away), so what a run loads and parses is already in the caches; then
+// leaves a blank scene running and the progress store as it found it.
 void warmUp(int level);
 
 }  // namespace AutoPlayer

@@ -51,4 +51,15 @@ b = json.load(open('$work/again.json'))['runs']
 key = lambda r: (r['seed'], r['won'], r['shots'], r['score'], r['gameSeconds'])
 import sys; sys.exit(0 if sorted(map(key, a)) == sorted(map(key, b)) else 1)"
 
+# Nor by the levels played before it: each run starts from the same state, whichever
+# level the runner warmed up on (the first of the list).
+"$bin" --autoplay 1,65 --seeds 2 --seed 1 --jobs 2 --json "$work/after.json" >/dev/null 2>&1
+"$bin" --autoplay 65 --seeds 2 --seed 1 --jobs 2 --json "$work/alone.json" >/dev/null 2>&1
+check "a run does not depend on the levels before it in the list" python3 -c "
+import json, sys
+runs = lambda f: sorted((r['seed'], r['won'], r['shots'], r['score'], r['gameSeconds'])
+                        for r in json.load(open(f))['runs'] if r['level'] == 65)
+a, b = runs('$work/after.json'), runs('$work/alone.json')
+sys.exit(0 if len(a) == 2 and a == b else 1)"
+
 finish
