@@ -32,15 +32,39 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 }  // namespace
 
-std::vector<int> triangulatePolygon(const std::vector<Vec2>& corners) {
-  std::vector<int> out;
-  if (corners.size() < 3) return out;
+namespace {
+
+// The corners' indices counter-clockwise; empty when there is no area to fill.
+std::vector<int> counterClockwise(const std::vector<Vec2>& corners) {
+  std::vector<int> ring;
+  if (corners.size() < 3) return ring;
   float area = signedArea(corners);
-  if (!(std::fabs(area) > 1e-9f)) return out;  // also catches NaN
-  // Ear clipping over a counter-clockwise ring of indices.
-  std::vector<int> ring(corners.size());
+  if (!(std::fabs(area) > 1e-9f)) return ring;  // also catches NaN
+  ring.resize(corners.size());
   for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<int>(i);
   if (area < 0) std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
+// Every corner turns left, by more than the ear search's straight-edge tolerance, and the
+// outline goes round once (a star turns left everywhere but twice round).
+bool strictlyConvex(const std::vector<Vec2>& corners, const std::vector<int>& ring) {
+  const size_t n = ring.size();
+  if (n < 3) return false;
+  double turned = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 a = corners[ring[(i + n - 1) % n]], b = corners[ring[i]], c = corners[ring[(i + 1) % n]];
+    float turn = cross(a, b, c);
+    if (!(turn > 1e-9f)) return false;
+    Vec2 in = b - a, out = c - b;
+    turned += std::atan2(static_cast<double>(turn), static_cast<double>(in.x) * out.x + static_cast<double>(in.y) * out.y);
+  }
+  return turned < 3 * kPi;
+}
+
+std::vector<int> clipEars(const std::vector<Vec2>& corners, std::vector<int> ring) {
+  std::vector<int> out;
+  if (ring.size() < 3) return out;
   size_t guard = 0;
   size_t i = 0;
   while (ring.size() > 3) {
@@ -73,6 +97,26 @@ std::vector<int> triangulatePolygon(const std::vector<Vec2>& corners) {
     }
   }
   out.insert(out.end(), {ring[0], ring[1], ring[2]});
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> triangulateByEars(const std::vector<Vec2>& corners) {
+  return clipEars(corners, counterClockwise(corners));
+}
+
+std::vector<int> triangulatePolygon(const std::vector<Vec2>& corners) {
+  std::vector<int> ring = counterClockwise(corners);
+  if (!strictlyConvex(corners, ring)) return clipEars(corners, std::move(ring));
+  // Every corner of a convex outline is an ear, so the ear search takes them in ring
+  // order, each cut against the last corner: a fan from it, in the same order, without
+  // testing every corner against every ear (the veil's round holes have a hundred).
+  const size_t n = ring.size();
+  std::vector<int> out;
+  out.reserve(3 * (n - 2));
+  for (size_t k = 0; k + 3 < n; ++k) out.insert(out.end(), {ring[n - 1], ring[k], ring[k + 1]});
+  out.insert(out.end(), {ring[n - 3], ring[n - 2], ring[n - 1]});
   return out;
 }
 

@@ -37,5 +37,8 @@ class DrawNode : public Node {
 // Splits a simple polygon (no self-crossings, either winding) into triangles, as
 // index triples into `corners`. Degenerate input gives fewer or no triangles.
 std::vector<int> triangulatePolygon(const std::vector<Vec2>& corners);
+// The same by searching for ears one by one, for any simple outline: what
+// triangulatePolygon gives, which fans convex outlines out directly.
+std::vector<int> triangulateByEars(const std::vector<Vec2>& corners);
 
 }  // namespace eng

@@ -50,6 +50,48 @@ TEST(DrawNodeTriangulate, CoversSimplePolygonsExactly) {
   }
 }
 
+// Convex outlines are fanned out without the ear search: the triangles, corners and order
+// must be the ear search's own, in either winding. Outlines that only look convex corner
+// by corner (a star going twice round, a corner on a straight edge) and concave ones go
+// the ear search's way, so they match too.
+TEST(DrawNodeTriangulate, ConvexOutlinesGiveTheEarSearchsTriangles) {
+  auto round = [](int corners, float radius, Vec2 centre, bool clockwise) {
+    std::vector<Vec2> out;
+    for (int j = 0; j < corners; ++j) {
+      float a = 2 * 3.14159265f * static_cast<float>(j) / static_cast<float>(corners);
+      out.push_back({centre.x + radius * std::sin(a), centre.y + radius * (clockwise ? 1 : -1) * std::cos(a)});
+    }
+    return out;
+  };
+  std::vector<Vec2> star;
+  for (int j = 0; j < 5; ++j) {
+    float a = 2 * 3.14159265f * static_cast<float>(2 * j) / 5;
+    star.push_back({10 * std::sin(a), 10 * std::cos(a)});
+  }
+  struct Case {
+    const char* what;
+    std::vector<Vec2> corners;
+  };
+  const Case cases[] = {
+      {"triangle", {{0, 0}, {4, 0}, {1, 3}}},
+      {"rectangle", {{0, 0}, {4, 0}, {4, 2}, {0, 2}}},
+      {"clockwise square", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}},
+      {"veil hole, clockwise, far from the origin", round(100, 56.25f, {300, 700}, true)},
+      {"veil hole, counter-clockwise", round(100, 40, {0, 0}, false)},
+      {"heptagon", round(7, 3, {-5, 2}, false)},
+      {"thin sliver", {{0, 0}, {100, 0.5f}, {200, 0}, {100, 1}}},
+      {"star going twice round", star},
+      {"corner on a straight edge", {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}},
+      {"clockwise L", {{0, 0}, {0, 4}, {1, 4}, {1, 1}, {3, 1}, {3, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int> ears = eng::triangulateByEars(c.corners);
+    EXPECT_FALSE(ears.empty());
+    EXPECT_EQ(eng::triangulatePolygon(c.corners), ears);
+  }
+}
+
 TEST(DrawNodeTriangulate, DegenerateAndCrossingOutlinesEndQuietly) {
   EXPECT_TRUE(eng::triangulatePolygon({{0, 0}, {1, 1}}).empty());
   EXPECT_TRUE(eng::triangulatePolygon({{0, 0}, {1, 1}, {2, 2}, {3, 3}}).empty());
